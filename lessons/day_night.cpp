@@ -1,0 +1,5 @@
+// Not built yet: these pages show nothing and leave Exit as it was.
+#include "lessons/pages.h"
+
+void ClockAtThreeThirtyPage(PageExit& /*exit*/) {}
+void DayNightPage(PageExit& /*exit*/) {}

@@ -1,0 +1,4 @@
+// Not built yet: these pages show nothing and leave Exit as it was.
+#include "lessons/pages.h"
+
+void GreetingPage(PageExit& /*exit*/) {}

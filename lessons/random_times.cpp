@@ -1,0 +1,5 @@
+// Not built yet: these pages show nothing and leave Exit as it was.
+#include "lessons/pages.h"
+
+void WhichClockPage(PageExit& /*exit*/) {}
+void TypeTheTimePage(PageExit& /*exit*/) {}

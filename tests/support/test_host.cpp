@@ -1,0 +1,86 @@
+#include "support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "clock/clock.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+
+TestHost::TestHost() {
+    platform::InstallHost(this);
+    keyboard::ResetKeyboard();
+    int driver = CGA;
+    int mode = CGAC0;
+    InitGraph(driver, mode, "");
+    ResetGraphState();
+    InitClockUnit();
+}
+
+TestHost::~TestHost() {
+    CloseGraph();
+    platform::InstallHost(nullptr);
+}
+
+void TestHost::Press(char ch, unsigned after) { queue_.push_back({ch, 0, after}); }
+
+void TestHost::PressScan(std::uint8_t scan, unsigned after) { queue_.push_back({0, scan, after}); }
+
+void TestHost::Type(std::string_view text) {
+    for (char c : text) Press(c);
+}
+
+std::vector<std::string> TestHost::Events(std::string_view prefix) const {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+        if (e.starts_with(prefix)) out.push_back(e);
+    }
+    return out;
+}
+
+bool TestHost::OpenDisplay(std::string& /*reason*/) { return true; }
+
+void TestHost::Deliver() {
+    const Queued q = queue_.front();
+    queue_.pop_front();
+    keyboard::PushKey({q.ch, q.scan});
+}
+
+void TestHost::WaitForKey() {
+    if (queue_.empty()) {
+        ++outOfKeys;
+        if (outOfKeys == 1) ADD_FAILURE() << "the program asked for a key after the test's last one";
+        if (outOfKeys > 10000) std::abort();
+        keyboard::PushKey({'\r', 0x1C});
+        return;
+    }
+    const std::uint64_t due = lastRead_ + queue_.front().after;
+    if (due > now) now = due;
+    Deliver();
+}
+
+void TestHost::PollKeys() {
+    if (queue_.empty() || keyboard::PendingReads() > 0) return;
+    if (lastRead_ + queue_.front().after <= now) Deliver();
+}
+
+void TestHost::Wait(unsigned ms) {
+    events.push_back("delay " + std::to_string(ms));
+    now += ms;
+}
+
+void TestHost::KeyRead(char ch) {
+    lastRead_ = now;
+    events.push_back("key " + std::to_string(static_cast<unsigned char>(ch)));
+}
+
+void TestHost::StartSound(unsigned hz) { events.push_back("sound " + std::to_string(hz)); }
+
+void TestHost::StopSound() { events.push_back("nosound"); }
+
+void TestHost::RandomDrawn(int n, int result) {
+    events.push_back("random " + std::to_string(n) + " " + std::to_string(result));
+}
+
+void TestHost::PageStarted(int page) { events.push_back("page " + std::to_string(page)); }

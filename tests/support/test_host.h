@@ -1,0 +1,62 @@
+// A host for unit tests that run parts of the program in the test process:
+// no display, virtual time, keys given by the test. Each key is pressed a
+// given number of milliseconds after the key before it was read (0: at once),
+// as the replay host does. Everything the program does with the host is
+// written to events, one text a line ("key 13", "sound 400", "nosound",
+// "delay 100", "random 3 1", "page 2").
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+class TestHost : public platform::Host {
+public:
+    // Installs itself, brings up graphics (cleared screen, default drawing
+    // state), empties the keyboard and the clock registry. Uninstalls on destruction.
+    TestHost();
+    ~TestHost() override;
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
+    // Queue keys. after: milliseconds after the previous key was read.
+    void Press(char ch, unsigned after = 0);
+    void PressScan(std::uint8_t scan, unsigned after = 0);  // a key without a character
+    void Type(std::string_view text);                          // each character one key, at once
+    std::size_t KeysLeft() const { return queue_.size(); }
+
+    std::vector<std::string> events;
+    std::uint64_t now = 0;
+    std::uint32_t seed = 1;
+    int outOfKeys = 0;  // reads after the last queued key (each answered with Enter)
+
+    // Lines of events that start with prefix ("key", "sound", ...).
+    std::vector<std::string> Events(std::string_view prefix) const;
+
+    bool OpenDisplay(std::string& reason) override;
+    void CloseDisplay() override {}
+    void WaitForKey() override;
+    void PollKeys() override;
+    void Wait(unsigned ms) override;
+    void KeyRead(char ch) override;
+    std::uint64_t NowMs() override { return now; }
+    void StartSound(unsigned hz) override;
+    void StopSound() override;
+    void RandomDrawn(int n, int result) override;
+    void PageStarted(int page) override;
+    std::uint32_t RandomSeed() override { return seed; }
+
+private:
+    struct Queued {
+        char ch;
+        std::uint8_t scan;
+        unsigned after;
+    };
+    std::deque<Queued> queue_;
+    std::uint64_t lastRead_ = 0;
+    void Deliver();
+};
