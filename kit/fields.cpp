@@ -1,8 +1,133 @@
-// Not built yet.
+// The keyboard input fields: flushing, a raw text field, a number field and
+// the Hebrew name field.
 #include "kit/fields.h"
 
-void FlushKeys() {}
-void ReadText(std::string& s, int, InputCode& code) { s.clear(); code = CodeEnter; }
-void ReadNumber(int, int, std::int16_t&, int, InputCode& code) { code = CodeEnter; }
-void ReadName(int, int, int maxLen, std::string& name) { name.assign(static_cast<std::size_t>(maxLen), ' '); }
-bool TextToInt(std::string_view, std::int16_t& value) { value = 0; return false; }
+#include <algorithm>
+#include <limits>
+
+#include "kit/screen.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr char KeyEnter = '\r';
+
+bool IsBlank(char c) { return c == ' '; }
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a hexadecimal digit, or -1.
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A screen coordinate computed in wide arithmetic, brought back into int.
+int ToCoordinate(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void FlushKeys() {
+    while (KeyPressed()) static_cast<void>(ReadKey());
+}
+
+void ReadText(std::string& s, int maxLen, InputCode& code) {
+    s.clear();
+    int count = 1;
+    for (;;) {
+        const char key = ReadKey();
+        switch (key) {
+            case ',': code = CodeComma; return;
+            case 'v': code = CodeLetterV; return;
+            case ' ': code = CodeOther; return;
+            case KeyEnter: code = CodeEnter; return;
+            default: break;
+        }
+        OutText(std::string_view(&key, 1));
+        s.push_back(key);
+        ++count;
+        if (count > maxLen) {
+            code = CodeEnter;
+            return;
+        }
+    }
+}
+
+bool TextToInt(std::string_view text, std::int16_t& value) {
+    value = 0;
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    if (i == text.size()) return false;  // no digits at all
+
+    // The magnitude may reach 32768 (for -32768); anything beyond is refused
+    // as soon as it is seen, so no digit string can overflow.
+    constexpr long limit = 32768;
+    long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        const int digit = base == 16 ? HexDigitValue(c) : (IsDecimalDigit(c) ? c - '0' : -1);
+        if (digit < 0) return false;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit) return false;
+    }
+    const long result = negative ? -magnitude : magnitude;
+    if (result > std::numeric_limits<std::int16_t>::max()) return false;
+    value = static_cast<std::int16_t>(result);
+    return true;
+}
+
+void ReadNumber(int x, int y, std::int16_t& value, int maxLen, InputCode& code) {
+    for (;;) {
+        // The height is multiplied by the length too: a field of 4 clears a square.
+        const long long w = TextWidth("H");
+        const long long h = TextHeight("H");
+        ClearArea(x, y, ToCoordinate(x + w * maxLen), ToCoordinate(y + h * maxLen));
+        MoveTo(x, y);
+        std::string text;
+        ReadText(text, maxLen, code);
+        if (code == CodeComma || code == CodeLetterV || code == CodeOther) return;
+        const bool ok = TextToInt(text, value);  // a refused text stores 0
+        if (ok) return;
+        Beep();
+    }
+}
+
+void ReadName(int x, int y, int maxLen, std::string& name) {
+    // Hebrew is written right to left: each letter goes to the left of the
+    // ones before it and in front of the stored name, so the stored name is
+    // in display order.
+    name.clear();
+    int freePlaces = std::max(maxLen, 0);
+    while (freePlaces > 0) {
+        const char key = ReadKey();
+        if (key == KeyEnter) break;
+        const std::size_t pos = NameKeyMap.keys.find(key);
+        if (pos == std::string_view::npos) {
+            Beep();
+            continue;  // the same place again
+        }
+        const char letter = NameKeyMap.letters[pos];
+        OutTextXY(x, y, std::string_view(&letter, 1));
+        name.insert(name.begin(), letter);
+        x = x - TextWidth(std::string_view(&key, 1)) - 1;
+        --freePlaces;
+    }
+    name.insert(0, static_cast<std::size_t>(freePlaces), ' ');
+    FlushKeys();
+}

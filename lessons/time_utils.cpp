@@ -1,10 +1,163 @@
-// Not built yet.
+// Random times, time comparison, turning a clock by keys, typed times and the
+// three answer checks with their two tries.
 #include "lessons/time_utils.h"
 
-void RandomTime(ClockTime& t) { t = {}; }
-bool TimesClose(ClockTime, ClockTime, int) { return false; }
-void TurnClockByKeys(ClockId, InputCode& code, char& key) { code = CodeOther; key = 0; }
-void ReadTime(ClockTime&, InputCode& code) { code = CodeOther; }
-void CheckClockAnswer(ClockId, ClockTime, InputCode& code) { code = CodeOther; }
-void CheckDigitAnswer(char, InputCode& code) { code = CodeOther; }
-void CheckTypedTime(int, int, ClockTime, bool, InputCode& code) { code = CodeOther; }
+#include <cstdlib>
+#include <string>
+
+#include "kit/screen.h"
+#include "lessons/page_end.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "shell/lesson_text.h"
+
+namespace {
+
+constexpr int Tolerance = 2;  // minutes, for every time check
+
+// Lines of the lesson text.
+constexpr int LineHourLabel = 441;
+constexpr int LineMinuteLabel = 442;
+constexpr int LineClockSecondTry = 445;
+constexpr int LineDigitLabel = 448;
+constexpr int LineDigitSecondTry = 449;
+constexpr int LineTypedSecondTry = 450;
+
+// Where the typed answers and the second-try prompts go (the bottom strip).
+constexpr int FieldX = 140;
+constexpr int FieldY = 180;
+constexpr int LabelX = 160;
+constexpr int LabelY = 180;
+constexpr int PromptX = 250;
+constexpr int PromptY = 180;
+
+// The keys that end a question at once; the page decides what they mean.
+bool EndsQuestion(InputCode code) {
+    return code == CodeComma || code == CodeLetterV || code == CodeOther;
+}
+
+int MinutesSinceMidnight(ClockTime t) { return t.hour * 60 + t.minute; }
+
+// Asks for one number of the typed time until it is in lo..hi or a special
+// key ends the question.
+bool ReadTimeField(int labelLine, int lo, int hi, int& number, InputCode& code) {
+    for (;;) {
+        ClearArea(140, 170, 190, 190);
+        OutTextXY(LabelX, LabelY, LessonLines[labelLine]);
+        MoveTo(FieldX, FieldY);
+        std::string text;
+        ReadText(text, 3, code);
+        if (EndsQuestion(code)) return false;
+        std::int16_t value = 0;
+        if (TextToInt(text, value) && value >= lo && value <= hi) {
+            number = value;
+            return true;
+        }
+        Beep();
+    }
+}
+
+}  // namespace
+
+void RandomTime(ClockTime& t) {
+    // Hour, minute, second: the draws are made in this order.
+    t.hour = static_cast<std::uint8_t>(Random(12) + 1);
+    t.minute = static_cast<std::uint8_t>(Random(60));
+    t.second = static_cast<std::uint8_t>(Random(60));
+}
+
+bool TimesClose(ClockTime a, ClockTime b, int tolerance) {
+    // Seconds do not count, and there is no wrap-around at 12 or 24.
+    return std::abs(MinutesSinceMidnight(a) - MinutesSinceMidnight(b)) <= tolerance;
+}
+
+void TurnClockByKeys(ClockId id, InputCode& code, char& key) {
+    for (;;) {
+        key = ReadKey();
+        switch (key) {
+            // A delta of 12 hours is a full turn of the dial: no change of the hour.
+            case '1': AdvanceClock(id, ClockTime{1, 0, 0}); continue;
+            case '2': AdvanceClock(id, ClockTime{12, 1, 0}); continue;
+            case '3': AdvanceClock(id, ClockTime{12, 0, 1}); continue;
+            case ',': code = CodeComma; return;
+            case 'v': code = CodeLetterV; return;
+            case '\r': code = CodeEnter; return;
+            default: code = CodeOther; return;
+        }
+    }
+}
+
+void ReadTime(ClockTime& t, InputCode& code) {
+    int hour = 0;
+    if (!ReadTimeField(LineHourLabel, 1, 24, hour, code)) return;
+    int minute = 0;
+    if (!ReadTimeField(LineMinuteLabel, 0, 59, minute, code)) return;  // the hour is dropped
+    t.minute = static_cast<std::uint8_t>(minute);
+    t.hour = static_cast<std::uint8_t>(hour);
+}
+
+void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code) {
+    for (int attempt = 1;; ++attempt) {
+        char key = 0;
+        TurnClockByKeys(id, code, key);
+        if (EndsQuestion(code)) break;
+        ClockTime shown;
+        GetClockTime(id, shown);
+        if (TimesClose(shown, target, Tolerance)) {
+            ShowCorrect();
+            code = CodeRight;
+            break;
+        }
+        ShowWrong();
+        code = CodeWrong;
+        if (attempt == 2) break;
+        // The clock keeps the time the pupil set for the second try.
+        ClearBottomBar();
+        OutTextXY(PromptX, PromptY, LessonLines[LineClockSecondTry]);
+    }
+    ClearBottomBar();
+}
+
+void CheckDigitAnswer(char expected, InputCode& code) {
+    for (int attempt = 1;; ++attempt) {
+        ClearArea(140, 180, 160, 190);
+        OutTextXY(LabelX, LabelY, LessonLines[LineDigitLabel]);
+        MoveTo(FieldX, FieldY);
+        std::string text;
+        ReadText(text, 1, code);
+        if (EndsQuestion(code)) break;
+        if (!text.empty() && text[0] == expected) {
+            ShowCorrect();
+            code = CodeRight;
+            break;
+        }
+        // A wrong character, or Enter on the empty field.
+        code = CodeWrong;
+        ShowWrong();
+        if (attempt == 2) break;
+        ClearBottomBar();
+        OutTextXY(PromptX, PromptY, LessonLines[LineDigitSecondTry]);
+    }
+    ClearBottomBar();
+}
+
+void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode& code) {
+    for (int attempt = 1;; ++attempt) {
+        ClockTime typed;
+        ReadTime(typed, code);
+        if (EndsQuestion(code)) break;
+        if (TimesClose(typed, target, Tolerance)) {
+            if (showDigital) DrawDigitalTime(x, y, typed);
+            ShowCorrect();
+            code = CodeRight;
+            break;
+        }
+        ShowWrong();
+        code = CodeWrong;
+        if (attempt == 2) break;
+        ClearBottomBar();
+        OutTextXY(PromptX, PromptY, LessonLines[LineTypedSecondTry]);
+    }
+    ClearBottomBar();
+}

@@ -20,7 +20,7 @@ public:
     virtual void WaitForKey() = 0;        // returns once the buffer holds a key
     virtual void PollKeys() = 0;          // delivers the keys that are due, without waiting
     virtual void Wait(unsigned ms) = 0;   // Delay
-    virtual void KeyRead(char ch) {}      // every character that ReadKey returns
+    virtual void KeyRead(char /*ch*/) {}      // every character that ReadKey returns
     virtual std::uint64_t NowMs() = 0;    // milliseconds since the program started
 
     // Speaker.
@@ -28,13 +28,13 @@ public:
     virtual void StopSound() = 0;
 
     // Observers.
-    virtual void RandomDrawn(int n, int result) {}
-    virtual void PageStarted(int page) {}
+    virtual void RandomDrawn(int /*n*/, int /*result*/) {}
+    virtual void PageStarted(int /*page*/) {}
     virtual std::uint32_t RandomSeed() = 0;
 
     // The program ends with this code (normal end or Halt); the host flushes
     // what it must. The process ends right after.
-    virtual void Finish(int code) {}
+    virtual void Finish(int /*code*/) {}
 };
 
 void InstallHost(Host* host);  // not owned; must outlive its use

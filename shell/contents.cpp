@@ -1,4 +1,57 @@
-// Not built yet: the contents page leads to the first lesson page.
-#include "shell/tutorial.h"
+// Page 1, the contents: eight topics, one digit to choose among them. The
+// page returns the lesson page to show next.
+#include <array>
+#include <cstdint>
 
-int ContentsPage() { return 2; }
+#include "kit/fields.h"
+#include "kit/screen.h"
+#include "platform/graph.h"
+#include "shell/lesson_text.h"
+#include "shell/tutorial.h"
+#include "vectext/vectext.h"
+
+namespace {
+
+struct Choice {
+    std::int16_t typed;
+    std::int16_t page;
+};
+
+// The digit typed and the page it leads to; anything else leads to page 2.
+constexpr std::array<Choice, 8> ContentsChoices{{
+    {1, 2},
+    {2, 6},
+    {3, 10},
+    {4, 12},
+    {5, 14},
+    {6, 17},
+    {7, 18},
+    {8, 20},
+}};
+constexpr std::int16_t FirstLessonPage = 2;
+
+constexpr int TitleLine = 451;
+constexpr int FirstTopicLine = 452;
+
+}  // namespace
+
+int ContentsPage() {
+    ClearArea(0, 0, 319, 199);
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    OutTextXY(1, 40, LessonLines[TitleLine]);
+    for (int i = 0; i < static_cast<int>(ContentsChoices.size()); ++i) {
+        OutTextVec(1, 60 + 10 * i, LessonLines[FirstTopicLine + i]);
+    }
+
+    // One character; the field refuses (beeps at) anything but a digit and
+    // the three special keys, which all lead to the first topic.
+    std::int16_t choice = 0;
+    InputCode code = CodeEnter;
+    ReadNumber(150, 180, choice, 1, code);
+    if (code == CodeComma || code == CodeLetterV || code == CodeOther) choice = 1;
+
+    for (const Choice& c : ContentsChoices) {
+        if (c.typed == choice) return c.page;
+    }
+    return FirstLessonPage;
+}

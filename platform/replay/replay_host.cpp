@@ -1,0 +1,144 @@
+// The scripted replay host: virtual time, script keys, trace and shots.
+#include "platform/replay/replay_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/replay/replay_shots.h"
+#include "platform/system.h"
+
+namespace replay {
+
+ReplayHost::ReplayHost(ReplaySettings settings) : settings_(std::move(settings)) {
+    if (KeysLeft()) nextDue_ = settings_.script.presses.front().waitBefore;
+}
+
+void ReplayHost::Trace(const std::string& event) {
+    std::string line = "t=" + std::to_string(now_) + " " + event + "\n";
+    if (settings_.trace != nullptr) std::fputs(line.c_str(), settings_.trace);
+    traceText_ += line;
+}
+
+void ReplayHost::TakeShots(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::filesystem::path path = settings_.shotsDir / name;
+        std::error_code ignored;
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+        std::string reason;
+        if (!WriteShot(path, ScreenPixels(), reason)) {
+            std::fprintf(stderr, "clock-tutorial-replay: shot %s: cannot write %s: %s\n", name.c_str(),
+                         path.c_str(), reason.c_str());
+        }
+    }
+}
+
+void ReplayHost::Press() {
+    const ScriptPress& press = settings_.script.presses[next_];
+    TakeShots(press.shotsBefore);
+    // Only one key of the script is ever waiting, so the buffer has room.
+    keyboard::PushKey(press.key);
+    pressedHasNoChar_ = press.key.ch == 0;
+    readsLeft_ = pressedHasNoChar_ ? 2 : 1;
+    ++next_;
+    nextDue_.reset();
+    busyPolls_ = 0;
+}
+
+void ReplayHost::KeyFullyRead() {
+    lastRead_ = now_;
+    busyPolls_ = 0;
+    if (KeysLeft()) nextDue_ = now_ + settings_.script.presses[next_].waitBefore;
+}
+
+void ReplayHost::OutOfKeys() { Halt(OutOfKeysExit); }
+
+bool ReplayHost::OpenDisplay(std::string& reason) {
+    if (settings_.failGraphics) {
+        reason = "the replay was started with --fail-graphics";
+        return false;
+    }
+    return true;
+}
+
+void ReplayHost::WaitForKey() {
+    // The program waits only when nothing is waiting; a pressed key that is
+    // gone without being read was emptied away with the buffer.
+    if (readsLeft_ > 0 && keyboard::PendingReads() == 0) {
+        readsLeft_ = 0;
+        KeyFullyRead();
+    }
+    if (nextDue_) {
+        now_ = std::max(now_, *nextDue_);
+        Press();
+        return;
+    }
+    if (readsLeft_ == 0) OutOfKeys();
+}
+
+void ReplayHost::PollKeys() {
+    if (nextDue_ && *nextDue_ <= now_) {
+        Press();
+        return;
+    }
+    if (++busyPolls_ < BusyPollLimit) return;
+    // Polled this often with no time passing: the program is waiting for a key.
+    busyPolls_ = 0;
+    if (nextDue_) {
+        now_ = std::max(now_, *nextDue_);
+        Press();
+    } else if (!KeysLeft()) {
+        now_ = std::max(now_, lastRead_ + IdleLimitMs);
+        OutOfKeys();
+    }
+}
+
+void ReplayHost::Wait(unsigned ms) {
+    busyPolls_ = 0;
+    const std::uint64_t end = now_ + ms;
+    if (nextDue_ && *nextDue_ <= end) {
+        Press();  // its shots show the screen of this Delay
+    } else if (!KeysLeft() && lastRead_ + IdleLimitMs <= end) {
+        now_ = std::max(now_, lastRead_ + IdleLimitMs);
+        OutOfKeys();
+    }
+    now_ = end;
+}
+
+void ReplayHost::KeyRead(char ch) {
+    const bool secondHalf = pressedHasNoChar_ && readsLeft_ == 1;
+    Trace("key " + TraceKeyName(ch, secondHalf));
+    if (readsLeft_ > 0 && --readsLeft_ == 0) KeyFullyRead();
+}
+
+void ReplayHost::StartSound(unsigned hz) { Trace("sound " + std::to_string(hz)); }
+
+void ReplayHost::StopSound() { Trace("nosound"); }
+
+void ReplayHost::RandomDrawn(int n, int result) {
+    Trace("random " + std::to_string(n) + " " + std::to_string(result));
+}
+
+void ReplayHost::PageStarted(int page) { Trace("page " + std::to_string(page)); }
+
+std::uint32_t ReplayHost::RandomSeed() {
+    if (settings_.seed) return *settings_.seed;
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
+}
+
+void ReplayHost::Finish(int code) {
+    if (finished_) return;
+    finished_ = true;
+    // Shots whose key never came show the screen as the program left it.
+    for (std::size_t i = next_; i < settings_.script.presses.size(); ++i) {
+        TakeShots(settings_.script.presses[i].shotsBefore);
+    }
+    TakeShots(settings_.script.finalShots);
+    Trace("exit " + std::to_string(code));
+    if (settings_.trace != nullptr) std::fflush(settings_.trace);
+}
+
+}  // namespace replay

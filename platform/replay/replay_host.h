@@ -1,0 +1,86 @@
+// The scripted replay host: the program runs headless on virtual time, its
+// keys come from a script, and everything it does is written to a trace.
+//
+// Key timing: a key is pressed at the moment the program has read the key
+// before it (for a key without a character, its second read), plus the waits
+// written between them; the first key at time 0 plus the waits before it. A
+// pressed key waits in the type-ahead buffer until the program takes it.
+// Delay moves the clock on at once; a wait for a key jumps to its press. A key
+// pressed inside a Delay (or exactly at its end) is in the buffer when the
+// Delay returns, and the shots before it show the screen of that Delay.
+//
+// The run ends with 100 when the program wants a key after the script's last
+// one, or when 60,000 ms have passed since the last key was read with none
+// left. A program that polls KeyPressed a great many times while no time
+// passes is waiting for a key all the same: after BusyPollLimit such polls the
+// replay treats it as such a wait (the next key is pressed, or, with none
+// left, the run ends as if the 60,000 ms had passed).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/replay/replay_script.h"
+
+namespace replay {
+
+inline constexpr std::uint64_t IdleLimitMs = 60000;
+inline constexpr int OutOfKeysExit = 100;
+inline constexpr int ScriptErrorExit = 64;
+inline constexpr std::uint64_t BusyPollLimit = 1000000;
+
+struct ReplaySettings {
+    Script script;
+    std::filesystem::path shotsDir = ".";     // where shots go
+    std::optional<std::uint32_t> seed;       // none: the time of day
+    bool failGraphics = false;
+    std::FILE* trace = nullptr;              // not owned; nullptr: no trace file
+};
+
+class ReplayHost final : public platform::Host {
+public:
+    explicit ReplayHost(ReplaySettings settings);
+
+    // Everything written to the trace so far, one line each ending in '\n'.
+    const std::string& TraceText() const { return traceText_; }
+    bool Finished() const { return finished_; }
+
+    bool OpenDisplay(std::string& reason) override;
+    void CloseDisplay() override {}
+    void WaitForKey() override;
+    void PollKeys() override;
+    void Wait(unsigned ms) override;
+    void KeyRead(char ch) override;
+    std::uint64_t NowMs() override { return now_; }
+    void StartSound(unsigned hz) override;
+    void StopSound() override;
+    void RandomDrawn(int n, int result) override;
+    void PageStarted(int page) override;
+    std::uint32_t RandomSeed() override;
+    void Finish(int code) override;
+
+private:
+    void Trace(const std::string& event);
+    void TakeShots(const std::vector<std::string>& names);
+    void Press();            // presses the next key of the script now
+    void KeyFullyRead();     // the last read of the pressed key happened now
+    bool KeysLeft() const { return next_ < settings_.script.presses.size(); }
+    [[noreturn]] void OutOfKeys();
+
+    ReplaySettings settings_;
+    std::string traceText_;
+    std::uint64_t now_ = 0;
+    std::uint64_t lastRead_ = 0;             // when the last key was fully read
+    std::size_t next_ = 0;                   // the next press of the script
+    std::optional<std::uint64_t> nextDue_;   // when it is pressed, once known
+    int readsLeft_ = 0;                      // reads still to come of the pressed key
+    bool pressedHasNoChar_ = false;          // the pressed key is read as 0 and scan code
+    std::uint64_t busyPolls_ = 0;
+    bool finished_ = false;
+};
+
+}  // namespace replay

@@ -1,0 +1,188 @@
+// clock-tutorial-replay: runs the tutorial headless on a script of keys.
+//
+//   clock-tutorial-replay [--dir DIR] [--script FILE] [--shots OUTDIR]
+//                         [--trace FILE] [--seed N] [--fail-graphics]
+//
+// DIR: the working directory of the program, where it finds tikoda.txt
+// (default: the current one). FILE: the script, - for standard input (without
+// --script the script is empty). OUTDIR: where shots are written (default:
+// the current directory; made when missing). --trace FILE: the trace (- for
+// standard output; without it none is written). --seed N: the random seed
+// (default: the time of day). --fail-graphics: graphics start-up fails.
+// Paths are taken relative to the directory the replay was started in.
+//
+// Exit status: the program's own, 100 when it wanted a key after the last
+// one of the script, 64 for a script or command-line error.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/host.h"
+#include "platform/replay/replay_host.h"
+#include "platform/replay/replay_script.h"
+#include "platform/system.h"
+#include "shell/tutorial.h"
+
+namespace {
+
+constexpr std::string_view Usage =
+    "usage: clock-tutorial-replay [--dir DIR] [--script FILE] [--shots OUTDIR] [--trace FILE] [--seed N] "
+    "[--fail-graphics]\n";
+
+struct Arguments {
+    std::optional<std::string> dir;
+    std::optional<std::string> script;
+    std::optional<std::string> shots;
+    std::optional<std::string> trace;
+    std::optional<std::uint32_t> seed;
+    bool failGraphics = false;
+    bool help = false;
+};
+
+void Complain(const std::string& message) { std::cerr << "clock-tutorial-replay: " << message << '\n'; }
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > UINT32_MAX) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+// false with a message on a bad command line.
+bool ParseArguments(int argc, char** argv, Arguments& args) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        if (arg == "--fail-graphics" && !inlineValue) {
+            args.failGraphics = true;
+            continue;
+        }
+        if (arg == "--help" && !inlineValue) {
+            args.help = true;
+            continue;
+        }
+        std::optional<std::string>* target = nullptr;
+        if (arg == "--dir") target = &args.dir;
+        if (arg == "--script") target = &args.script;
+        if (arg == "--shots") target = &args.shots;
+        if (arg == "--trace") target = &args.trace;
+        const bool isSeed = arg == "--seed";
+        if (target == nullptr && !isSeed) {
+            Complain("unknown argument \"" + std::string(argv[i]) + "\"");
+            return false;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            Complain(std::string(arg) + " needs a value");
+            return false;
+        }
+        if (isSeed) {
+            args.seed = ParseSeed(value);
+            if (!args.seed) {
+                Complain("--seed needs a whole number 0..4294967295, not \"" + value + "\"");
+                return false;
+            }
+        } else {
+            *target = value;
+        }
+    }
+    return true;
+}
+
+bool ReadScript(const std::optional<std::string>& name, std::string& text) {
+    if (!name) return true;
+    if (*name == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream in(*name, std::ios::binary);
+    if (!in) {
+        Complain("cannot read the script " + *name + ": " + std::strerror(errno));
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The end of a run that never started the program.
+int FailBeforeStart(std::FILE* trace) {
+    if (trace != nullptr) {
+        std::fputs("t=0 exit 64\n", trace);
+        std::fflush(trace);
+    }
+    return replay::ScriptErrorExit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!ParseArguments(argc, argv, args)) {
+        std::cerr << Usage;
+        return replay::ScriptErrorExit;
+    }
+    if (args.help) {
+        std::cout << Usage;
+        return 0;
+    }
+
+    std::FILE* trace = nullptr;
+    if (args.trace) {
+        trace = *args.trace == "-" ? stdout : std::fopen(args.trace->c_str(), "w");
+        if (trace == nullptr) {
+            Complain("cannot write the trace " + *args.trace + ": " + std::strerror(errno));
+            return replay::ScriptErrorExit;
+        }
+    }
+
+    replay::ReplaySettings settings;
+    std::string scriptText;
+    if (!ReadScript(args.script, scriptText)) return FailBeforeStart(trace);
+    if (const auto error = replay::ParseScript(scriptText, settings.script)) {
+        Complain("script line " + std::to_string(error->line) + ": " + error->message);
+        return FailBeforeStart(trace);
+    }
+
+    std::error_code ec;
+    const std::filesystem::path shots = std::filesystem::absolute(args.shots.value_or("."), ec);
+    if (!ec) std::filesystem::create_directories(shots, ec);
+    if (ec) {
+        Complain("cannot make the shots folder " + args.shots.value_or(".") + ": " + ec.message());
+        return FailBeforeStart(trace);
+    }
+    if (args.dir) {
+        std::filesystem::current_path(*args.dir, ec);
+        if (ec) {
+            Complain("cannot change to the folder " + *args.dir + ": " + ec.message());
+            return FailBeforeStart(trace);
+        }
+    }
+
+    settings.shotsDir = shots;
+    settings.seed = args.seed;
+    settings.failGraphics = args.failGraphics;
+    settings.trace = trace;
+    static replay::ReplayHost host(std::move(settings));
+    platform::InstallHost(&host);
+    Halt(RunTutorial());
+}

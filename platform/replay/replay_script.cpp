@@ -1,0 +1,204 @@
+// The replay script's reader and the trace's key notation.
+#include "platform/replay/replay_script.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace replay {
+
+namespace {
+
+struct NamedKeyRow {
+    std::string_view name;
+    keyboard::Key key;
+};
+
+// Keys with a character carry their PC scan code too, as a keyboard gives it.
+constexpr std::array<NamedKeyRow, 28> NamedKeys{{
+    {"Space", {' ', 0x39}},
+    {"Enter", {'\r', 0x1C}},
+    {"Esc", {'\x1B', 0x01}},
+    {"Backspace", {'\b', 0x0E}},
+    {"Tab", {'\t', 0x0F}},
+    {"lt", {'<', 0x33}},
+    {"PgUp", {0, keyboard::ScanPgUp}},
+    {"PgDn", {0, keyboard::ScanPgDn}},
+    {"Up", {0, keyboard::ScanUp}},
+    {"Down", {0, keyboard::ScanDown}},
+    {"Left", {0, keyboard::ScanLeft}},
+    {"Right", {0, keyboard::ScanRight}},
+    {"Home", {0, keyboard::ScanHome}},
+    {"End", {0, keyboard::ScanEnd}},
+    {"Ins", {0, keyboard::ScanIns}},
+    {"Del", {0, keyboard::ScanDel}},
+    {"F1", {0, 0x3B}},
+    {"F2", {0, 0x3C}},
+    {"F3", {0, 0x3D}},
+    {"F4", {0, 0x3E}},
+    {"F5", {0, 0x3F}},
+    {"F6", {0, 0x40}},
+    {"F7", {0, 0x41}},
+    {"F8", {0, 0x42}},
+    {"F9", {0, 0x43}},
+    {"F10", {0, 0x44}},
+    {"F11", {0, keyboard::ScanF11}},
+    {"F12", {0, keyboard::ScanF12}},
+}};
+
+constexpr char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// A whole decimal number in 0..limit, nothing else.
+std::optional<std::uint64_t> ParseNumber(std::string_view text, std::uint64_t limit) {
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || value > limit) return std::nullopt;
+    return value;
+}
+
+// <cN> and <sN>: any character, any key without a character.
+std::optional<keyboard::Key> CodedKey(std::string_view name) {
+    if (name.size() < 2 || (Lower(name[0]) != 'c' && Lower(name[0]) != 's')) return std::nullopt;
+    const char first = name[1];
+    if (first < '0' || first > '9') return std::nullopt;
+    const auto code = ParseNumber(name.substr(1), 255);
+    if (!code || *code == 0) return std::nullopt;
+    const auto byte = static_cast<std::uint8_t>(*code);
+    if (Lower(name[0]) == 'c') return keyboard::Key{static_cast<char>(byte), 0};
+    return keyboard::Key{0, byte};
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// The keys of one `keys` line, appended to the script.
+std::optional<std::string> ParseKeys(std::string_view text, int line, Script& script,
+                                     std::uint64_t& wait, std::vector<std::string>& shots) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (IsBlank(c)) {
+            ++i;
+            continue;
+        }
+        keyboard::Key key{c, 0};
+        if (c == '<') {
+            const std::size_t close = text.find('>', i + 1);
+            if (close == std::string_view::npos) {
+                return "a < without its > (write <lt> for the character <)";
+            }
+            const std::string_view name = text.substr(i + 1, close - i - 1);
+            const auto named = NamedKey(name);
+            if (!named) {
+                return "unknown key <" + std::string(name) +
+                       "> (named keys: <Space> <Enter> <Esc> <Backspace> <Tab> <lt> <PgUp> <PgDn> <Up> "
+                       "<Down> <Left> <Right> <Home> <End> <Ins> <Del> <F1>..<F12>, <cN>, <sN>)";
+            }
+            key = *named;
+            i = close + 1;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x21 || byte > 0x7E) {
+                return "the byte " + std::to_string(byte) +
+                       " is not a key (write <cN> for a character by its code)";
+            }
+            ++i;
+        }
+        ScriptPress press;
+        press.key = key;
+        press.waitBefore = wait;
+        press.shotsBefore = std::move(shots);
+        press.line = line;
+        script.presses.push_back(std::move(press));
+        wait = 0;
+        shots.clear();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<keyboard::Key> NamedKey(std::string_view name) {
+    for (const NamedKeyRow& row : NamedKeys) {
+        if (SameName(row.name, name)) return row.key;
+    }
+    return CodedKey(name);
+}
+
+std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
+    script = Script{};
+    std::uint64_t wait = 0;             // waits written since the last key
+    std::vector<std::string> shots;     // shots written since the last key
+    int line = 0;
+    while (!text.empty()) {
+        ++line;
+        const std::size_t end = text.find('\n');
+        std::string_view raw = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+
+        const std::string_view content = Trim(raw);
+        if (content.empty() || content.front() == '#') continue;
+
+        std::size_t wordEnd = 0;
+        while (wordEnd < content.size() && !IsBlank(content[wordEnd])) ++wordEnd;
+        const std::string_view command = content.substr(0, wordEnd);
+        const std::string_view argument = Trim(content.substr(wordEnd));
+
+        if (command == "keys") {
+            if (auto error = ParseKeys(argument, line, script, wait, shots)) return ScriptError{line, *error};
+        } else if (command == "wait") {
+            const auto ms = ParseNumber(argument, std::numeric_limits<std::uint32_t>::max());
+            if (!ms) {
+                return ScriptError{line, "wait needs a whole number of milliseconds (0..4294967295), not " +
+                                             Quoted(argument)};
+            }
+            wait += *ms;
+        } else if (command == "shot") {
+            const bool named = argument.size() > 4 && (argument.ends_with(".png") || argument.ends_with(".bin"));
+            if (!named) {
+                return ScriptError{line, "shot needs a file name ending in .png or .bin, not " + Quoted(argument)};
+            }
+            shots.emplace_back(argument);
+        } else {
+            return ScriptError{line, "unknown command " + Quoted(command) + " (commands: keys, wait, shot)"};
+        }
+    }
+    script.finalShots = std::move(shots);
+    return std::nullopt;
+}
+
+std::string TraceKeyName(char ch, bool secondHalf) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (secondHalf) return "<s" + std::to_string(code) + ">";
+    switch (code) {
+        case 0: return "<0>";
+        case 8: return "<Backspace>";
+        case 9: return "<Tab>";
+        case 13: return "<Enter>";
+        case 27: return "<Esc>";
+        case ' ': return "<Space>";
+        case '<': return "<lt>";
+        default: break;
+    }
+    if (code >= 0x21 && code <= 0x7E) return std::string(1, ch);
+    return "<c" + std::to_string(code) + ">";
+}
+
+}  // namespace replay

@@ -1,0 +1,60 @@
+// The replay host's script: key presses, waits and shots, one command a line.
+//
+//   # comment                 blank lines and lines starting with # are skipped
+//   keys TEXT                 each character of TEXT is one key press; blanks
+//                             are ignored; <Name> is a named key (below)
+//   wait MS                   the next key is pressed MS milliseconds later
+//   shot NAME                 saves the screen at the moment the next key is
+//                             pressed (NAME ends in .png or .bin)
+//
+// Named keys: <Space> <Enter> <Esc> <Backspace> <Tab> <lt> (the character <),
+// and the keys without a character <PgUp> <PgDn> <Up> <Down> <Left> <Right>
+// <Home> <End> <Ins> <Del> <F1>..<F12>. Names are read without regard to case.
+// Two more forms give any key: <cN> the character with the decimal code N
+// (1..255), <sN> a key without a character whose scan code is N (1..255).
+//
+// The trace writes a key the program read in the same notation (TraceKeyName).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace replay {
+
+// One key press, with what the script says before it.
+struct ScriptPress {
+    keyboard::Key key{};
+    std::uint64_t waitBefore = 0;          // the sum of the waits since the key before
+    std::vector<std::string> shotsBefore;  // shots taken at the moment it is pressed
+    int line = 0;                          // the script line it comes from
+};
+
+struct Script {
+    std::vector<ScriptPress> presses;
+    std::vector<std::string> finalShots;  // shots after the last key: taken at the end
+};
+
+struct ScriptError {
+    int line = 0;         // 1-based line of the script
+    std::string message;  // what is wrong, without the line number
+};
+
+// Reads the whole script. An error leaves script in an unspecified state.
+std::optional<ScriptError> ParseScript(std::string_view text, Script& script);
+
+// The key a <Name> stands for (name without the angle brackets), if any.
+std::optional<keyboard::Key> NamedKey(std::string_view name);
+
+// How the trace writes a character that ReadKey returned. secondHalf: the
+// read is the scan code of a key without a character, written <sN>.
+// Printable ASCII characters stand for themselves, except the blank <Space>
+// and < <lt>; 13 <Enter>, 27 <Esc>, 8 <Backspace>, 9 <Tab>; the 0 of a key
+// without a character <0>; any other character <cN> with its decimal code.
+std::string TraceKeyName(char ch, bool secondHalf);
+
+}  // namespace replay

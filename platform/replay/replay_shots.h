@@ -1,0 +1,33 @@
+// Screen shots of the replay host: the 320x200 palette indices as an indexed
+// PNG in the four palette colours, or as 64,000 raw bytes (.bin), rows from
+// top to bottom.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "platform/graph.h"
+
+namespace replay {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+// The palette of the graphics mode: black, light green, light red, yellow.
+inline constexpr std::array<Rgb, 4> ShotPalette{{
+    {0x00, 0x00, 0x00},
+    {0x55, 0xFF, 0x55},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0xFF, 0x55},
+}};
+
+// Writes the pixels to path, as PNG when its name ends in .png and raw bytes
+// otherwise. false with a reason when the file cannot be written.
+bool WriteShot(const std::filesystem::path& path, std::span<const std::uint8_t, ScreenBytes> pixels,
+               std::string& reason);
+
+}  // namespace replay

@@ -1,0 +1,106 @@
+// The square-wave tone: the audio callback makes the wave from the frequency
+// that the program's thread sets.
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace sdlaudio {
+
+namespace {
+
+constexpr int WantedRate = 48000;
+constexpr Sint16 Amplitude = 5000;  // of 32767: clearly heard, not loud
+
+SDL_AudioDeviceID device = 0;
+int sampleRate = WantedRate;
+std::atomic<unsigned> toneHz{0};
+double phase = 0.0;  // 0..1 within one period; the audio thread's own
+
+void FillAudio(void* /*user*/, Uint8* stream, int length) {
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    const int count = length / static_cast<int>(sizeof(Sint16));
+    const unsigned hz = toneHz.load(std::memory_order_relaxed);
+    const double step = static_cast<double>(hz) / sampleRate;
+    for (int i = 0; i < count; ++i) {
+        if (hz == 0) {
+            samples[i] = 0;
+            continue;
+        }
+        samples[i] = phase < 0.5 ? Amplitude : static_cast<Sint16>(-Amplitude);
+        phase += step;
+        if (phase >= 1.0) phase -= static_cast<double>(static_cast<long long>(phase));
+    }
+}
+
+// Standard error goes to /dev/null while this lives: some sound libraries
+// write their complaints there when no device answers.
+class QuietConsole {
+public:
+    QuietConsole() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietConsole() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+bool OpenAudio() {
+    if (device != 0) return true;
+    QuietConsole quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = WantedRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;  // about 10 ms: a Beep starts and stops on time
+    want.callback = FillAudio;
+    SDL_AudioSpec have{};
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    sampleRate = have.freq > 0 ? have.freq : WantedRate;
+    return true;  // paused until the first tone
+}
+
+void CloseAudio() {
+    if (device == 0) return;
+    QuietConsole quiet;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    toneHz = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void PlayTone(unsigned hz) {
+    toneHz = hz;
+    if (device != 0) SDL_PauseAudioDevice(device, hz == 0 ? 1 : 0);
+}
+
+void StopTone() {
+    toneHz = 0;
+    if (device != 0) SDL_PauseAudioDevice(device, 1);
+}
+
+}  // namespace sdlaudio

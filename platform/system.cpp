@@ -1,0 +1,24 @@
+// Ending the program and the console lines it writes.
+#include "platform/system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/host.h"
+
+void Halt(int code) {
+    platform::CurrentHost().Finish(code);
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::exit(code);
+}
+
+void NotePage(int page) { platform::CurrentHost().PageStarted(page); }
+
+void ConsoleWriteLine(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}

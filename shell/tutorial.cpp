@@ -1,0 +1,85 @@
+// Start-up, the page sequencer and shutdown.
+#include "shell/tutorial.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "clock/clock.h"
+#include "kit/screen.h"
+#include "lessons/pages.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "shell/lesson_text.h"
+#include "shell/pages.h"
+
+namespace {
+
+std::int16_t PageNumber = 0;
+PageExit LastExit = NextPage;
+bool TutorialFinished = false;
+
+// In test builds the sequencer checks that every page gave back its clocks.
+void CheckRegistryEmpty([[maybe_unused]] int page) {
+#if defined(CT_CHECK_REGISTRY_BETWEEN_PAGES)
+    if (ClocksInUse() != 0) {
+        std::fprintf(stderr, "clock registry not empty after page %d: %d clocks\n", page, ClocksInUse());
+        std::abort();
+    }
+#endif
+}
+
+// One pass of the sequencer: runs the page PageNumber names, or none.
+void RunPass() {
+    const int page = PageNumber;
+    if (page == -1) {
+        PageNumber = 0;
+        LastExit = NextPage;
+    } else if (page == 0) {
+        NotePage(0);
+        GreetingPage(LastExit);
+        CheckRegistryEmpty(0);
+    } else if (page == 1) {
+        NotePage(1);
+        PageNumber = static_cast<std::int16_t>(ContentsPage() - 1);
+        LastExit = NextPage;
+        CheckRegistryEmpty(1);
+    } else if (page >= FirstLessonPage && page <= LastLessonPage) {
+        NotePage(page);
+        LessonPages[static_cast<std::size_t>(page)](LastExit);
+        CheckRegistryEmpty(page);
+    } else if (page == EndOfTutorialPage) {
+        LastExit = LeaveTutorial;
+    }
+    // Any other number shows nothing and keeps the last page's result.
+
+    switch (LastExit) {
+        case NextPage: ++PageNumber; break;
+        case PreviousPage: --PageNumber; break;
+        case LeaveTutorial: TutorialFinished = true; break;
+    }
+}
+
+}  // namespace
+
+int RunTutorial() {
+    // The platform comes up with the host; the kit has nothing to set up.
+    keyboard::ResetKeyboard();
+    InitClockUnit();
+    PupilName = " ";
+    Randomize();
+    LoadLessonText("tikoda.txt", LessonLines, LessonLineCount);
+    StartGraphics(AspectRatio);
+    PageNumber = 0;
+    LastExit = NextPage;
+    TutorialFinished = false;
+
+    do {
+        RunPass();
+    } while (!TutorialFinished);
+
+    CloseGraph();
+    return 0;
+}
