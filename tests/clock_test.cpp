@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,20 +123,26 @@ bool InHandArea(const Face& f, int x, int y) {
     return true;
 }
 
-// Pixels that differ between a and b where `where` holds.
+using Mask = std::vector<std::uint8_t>;  // 1 where pixels are compared
+
 template <typename Where>
-int Differences(const Screen& a, const Screen& b, Where where) {
-    int n = 0;
+Mask MaskOf(Where where) {
+    Mask m(ScreenBytes);
     for (int y = 0; y < ScreenHeight; ++y) {
-        for (int x = 0; x < ScreenWidth; ++x) {
-            if (where(x, y) && At(a, x, y) != At(b, x, y)) ++n;
-        }
+        for (int x = 0; x < ScreenWidth; ++x) m[static_cast<std::size_t>(y * ScreenWidth + x)] = where(x, y);
     }
+    return m;
+}
+
+// Pixels that differ between a and b inside the mask.
+int Differences(const Screen& a, std::span<const std::uint8_t> b, const Mask& where) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += where[i] != 0 && a[i] != b[i] ? 1 : 0;
     return n;
 }
 
 int HandDifferences(const Face& f, const Screen& a, const Screen& b) {
-    return Differences(a, b, [&f](int x, int y) { return InHandArea(f, x, y); });
+    return Differences(a, b, MaskOf([&f](int x, int y) { return InHandArea(f, x, y); }));
 }
 
 bool SameTime(ClockTime a, ClockTime b) { return a.hour == b.hour && a.minute == b.minute && a.second == b.second; }
@@ -488,7 +495,7 @@ TEST(ClockFace, SteppingNeverTouchesTheFace) {
         }
         ShowClock(id, {12, 0, 0});
         const Screen start = Snapshot();
-        const auto beyondReach = [&f](int x, int y) { return !InReach(f, x, y); };
+        const Mask beyondReach = MaskOf([&f](int x, int y) { return !InReach(f, x, y); });
         constexpr std::array<ClockTime, 3> Steps{{{1, 0, 0}, {12, 1, 0}, {12, 0, 1}}};
         int h = 12;
         int m = 0;
@@ -511,7 +518,7 @@ TEST(ClockFace, SteppingNeverTouchesTheFace) {
                     h = h % 12 + 1;
                 }
             }
-            ASSERT_EQ(Differences(start, Snapshot(), beyondReach), 0) << "step " << i;
+            ASSERT_EQ(Differences(start, ScreenPixels(), beyondReach), 0) << "step " << i;
         }
         ClockTime t{};
         GetClockTime(id, t);

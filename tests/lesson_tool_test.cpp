@@ -97,7 +97,7 @@ const Refusal Refusals[] = {
     {"refuse-centre-off-screen.he.txt", "layout.tsv", "refuse-centre-off-screen.he.txt:2:",
      "line 5: runs past the edge of the screen: 8 characters of 16 pixels from x -4"},
     {"refuse-free-room.he.txt", "layout.tsv", "refuse-free-room.he.txt:2:",
-     "line 6: is 18 characters long; from x 100 its room up to column 200 holds 12"},
+     "line 6: is 18 characters long; its room 100..200 holds 12 of the default font drawn from x 100"},
     {"refuse-joined-room.he.txt", "layout.tsv", "refuse-joined-room.he.txt:2:",
      "line 3: lies outside its room: its text covers columns 20..51, the room is 84..319"},
     {"refuse-name-over-clock.he.txt", "layout.tsv", "refuse-name-over-clock.he.txt:3:",

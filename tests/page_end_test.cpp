@@ -293,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Timing, PromptCutShort,
                          ::testing::Values(CutCase{0, 0, false}, CutCase{1, 1, false}, CutCase{400, 1, false},
                                            CutCase{401, 2, false}, CutCase{1000, 3, false},
                                            CutCase{9600, 24, false}, CutCase{9601, 25, false},
-                                           CutCase{10000, 25, false}, CutCase{10001, 25, true}));
+                                           CutCase{10000, 25, false}, CutCase{10001, 25, true}),
+                         [](const auto& p) { return "KeyAt" + std::to_string(p.param.keyAt) + "ms"; });
 
 }  // namespace

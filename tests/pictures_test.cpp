@@ -252,7 +252,9 @@ TEST(PicturesAnimation, LeavesTheScreenAsItWas) {
         EXPECT_EQ(local.now, c.frames * c.frameMs);
         for (const std::string& e : local.events) EXPECT_EQ(e, "delay " + std::to_string(c.frameMs));
         EXPECT_TRUE(Snapshot() == before) << "the screen is not as it was";
-        if (!local.frames.empty()) EXPECT_FALSE(local.frames.back() == before) << "the last frame showed nothing";
+        if (!local.frames.empty()) {
+            EXPECT_FALSE(local.frames.back() == before) << "the last frame showed nothing";
+        }
         if (c.keyAfterMs >= 0) {
             ASSERT_TRUE(KeyPressed());
             EXPECT_EQ(ReadKey(), 'k');
@@ -277,9 +279,14 @@ TEST_F(Pictures, AFrameShowsTheSpriteOverTheBackground) {
     EXPECT_EQ(At(shown, 250, 110), At(before, 250, 110) ^ 3);
     EXPECT_EQ(At(shown, 267, 108), At(before, 267, 108) ^ 2);
     EXPECT_EQ(At(shown, 249, 110), At(before, 249, 110));
-    for (int y = 0; y < ScreenHeight; ++y)
-        for (int x = 0; x < ScreenWidth; ++x)
-            if (!Box{250, 100, 270, 120}.Holds(x, y)) ASSERT_EQ(At(shown, x, y), At(before, x, y));
+    const Box frame{250, 100, 270, 120};
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) {
+            if (!frame.Holds(x, y)) {
+                ASSERT_EQ(At(shown, x, y), At(before, x, y));
+            }
+        }
+    }
 }
 
 }  // namespace

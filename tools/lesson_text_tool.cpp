@@ -534,11 +534,15 @@ private:
         if (n0 > 0) {
             switch (row.mode) {
             case Mode::Free: {
+                // Cells from x that end by hi, less those that would start left of lo.
                 const int cells = row.hi >= x ? (row.hi - x + 1) / w : 0;
-                if (n0 > cells) {
-                    BadRecord(n, "is " + std::to_string(n0) + " characters long; from x " + std::to_string(x) +
-                                     " its room up to column " + std::to_string(row.hi) + " holds " +
-                                     std::to_string(cells) + " of " + std::string(FontName(row.font)));
+                const int skipped = row.lo > x ? (row.lo - x + w - 1) / w : 0;
+                const int fit = std::max(cells - skipped, 0);
+                if (n0 > fit) {
+                    BadRecord(n, "is " + std::to_string(n0) + " characters long; its room " + std::to_string(row.lo) +
+                                     ".." + std::to_string(row.hi) + " holds " + std::to_string(fit) + " of " +
+                                     std::string(FontName(row.font)) + " drawn from x " + std::to_string(x) + " (" +
+                                     layoutFile_ + " line " + std::to_string(row.tableLine) + ")");
                     return false;
                 }
                 blanks = cells - n0;

@@ -13,19 +13,20 @@
 #include "platform/system.h"
 
 // The key table names key positions by SDL's numbers.
-static_assert(sdlkeys::PosA == SDL_SCANCODE_A && sdlkeys::PosZ == SDL_SCANCODE_Z);
-static_assert(sdlkeys::Pos1 == SDL_SCANCODE_1 && sdlkeys::Pos0 == SDL_SCANCODE_0);
-static_assert(sdlkeys::PosReturn == SDL_SCANCODE_RETURN && sdlkeys::PosSpace == SDL_SCANCODE_SPACE);
-static_assert(sdlkeys::PosEscape == SDL_SCANCODE_ESCAPE && sdlkeys::PosTab == SDL_SCANCODE_TAB);
-static_assert(sdlkeys::PosBackspace == SDL_SCANCODE_BACKSPACE && sdlkeys::PosMinus == SDL_SCANCODE_MINUS);
-static_assert(sdlkeys::PosBackslash == SDL_SCANCODE_BACKSLASH && sdlkeys::PosSlash == SDL_SCANCODE_SLASH);
-static_assert(sdlkeys::PosSemicolon == SDL_SCANCODE_SEMICOLON && sdlkeys::PosGrave == SDL_SCANCODE_GRAVE);
-static_assert(sdlkeys::PosF1 == SDL_SCANCODE_F1 && sdlkeys::PosF12 == SDL_SCANCODE_F12);
-static_assert(sdlkeys::PosInsert == SDL_SCANCODE_INSERT && sdlkeys::PosPageDown == SDL_SCANCODE_PAGEDOWN);
-static_assert(sdlkeys::PosRight == SDL_SCANCODE_RIGHT && sdlkeys::PosUp == SDL_SCANCODE_UP);
-static_assert(sdlkeys::PosKpDivide == SDL_SCANCODE_KP_DIVIDE && sdlkeys::PosKpEnter == SDL_SCANCODE_KP_ENTER);
-static_assert(sdlkeys::PosKp1 == SDL_SCANCODE_KP_1 && sdlkeys::PosKp0 == SDL_SCANCODE_KP_0);
-static_assert(sdlkeys::PosKpPeriod == SDL_SCANCODE_KP_PERIOD);
+constexpr bool SamePos(sdlkeys::Pos ours, SDL_Scancode sdl) { return static_cast<int>(ours) == static_cast<int>(sdl); }
+static_assert(SamePos(sdlkeys::PosA, SDL_SCANCODE_A) && SamePos(sdlkeys::PosZ, SDL_SCANCODE_Z));
+static_assert(SamePos(sdlkeys::Pos1, SDL_SCANCODE_1) && SamePos(sdlkeys::Pos0, SDL_SCANCODE_0));
+static_assert(SamePos(sdlkeys::PosReturn, SDL_SCANCODE_RETURN) && SamePos(sdlkeys::PosSpace, SDL_SCANCODE_SPACE));
+static_assert(SamePos(sdlkeys::PosEscape, SDL_SCANCODE_ESCAPE) && SamePos(sdlkeys::PosTab, SDL_SCANCODE_TAB));
+static_assert(SamePos(sdlkeys::PosBackspace, SDL_SCANCODE_BACKSPACE) && SamePos(sdlkeys::PosMinus, SDL_SCANCODE_MINUS));
+static_assert(SamePos(sdlkeys::PosBackslash, SDL_SCANCODE_BACKSLASH) && SamePos(sdlkeys::PosSlash, SDL_SCANCODE_SLASH));
+static_assert(SamePos(sdlkeys::PosSemicolon, SDL_SCANCODE_SEMICOLON) && SamePos(sdlkeys::PosGrave, SDL_SCANCODE_GRAVE));
+static_assert(SamePos(sdlkeys::PosF1, SDL_SCANCODE_F1) && SamePos(sdlkeys::PosF12, SDL_SCANCODE_F12));
+static_assert(SamePos(sdlkeys::PosInsert, SDL_SCANCODE_INSERT) && SamePos(sdlkeys::PosPageDown, SDL_SCANCODE_PAGEDOWN));
+static_assert(SamePos(sdlkeys::PosRight, SDL_SCANCODE_RIGHT) && SamePos(sdlkeys::PosUp, SDL_SCANCODE_UP));
+static_assert(SamePos(sdlkeys::PosKpDivide, SDL_SCANCODE_KP_DIVIDE) && SamePos(sdlkeys::PosKpEnter, SDL_SCANCODE_KP_ENTER));
+static_assert(SamePos(sdlkeys::PosKp1, SDL_SCANCODE_KP_1) && SamePos(sdlkeys::PosKp0, SDL_SCANCODE_KP_0));
+static_assert(SamePos(sdlkeys::PosKpPeriod, SDL_SCANCODE_KP_PERIOD));
 
 namespace sdlhost {
 
