@@ -150,11 +150,11 @@ void RasterArc(std::int64_t cx, std::int64_t cy, int startAngle, int endAngle, s
 
     const std::vector<Point> outline = EllipseOutline(rx, ry);
     const std::int64_t sweep = std::int64_t{endAngle} - startAngle;
-    if (sweep >= 360 || sweep <= -360) {
-        if (sweep % 360 == 0) {
-            for (const Point& p : outline) plot(p);
-            return;
-        }
+    // A sweep of a whole turn or more is the whole ellipse; so is a backward
+    // sweep of whole turns (from 360 back to 0 wraps once round).
+    if (sweep >= 360 || (sweep < 0 && sweep % 360 == 0)) {
+        for (const Point& p : outline) plot(p);
+        return;
     }
     const double start = static_cast<double>(((std::int64_t{startAngle} % 360) + 360) % 360);
     const double span = static_cast<double>(((sweep % 360) + 360) % 360);

@@ -394,6 +394,17 @@ TEST(GraphCircle, EllipseFullAndPartial) {
     for (const auto& [x, y] : PixelsOf(3)) EXPECT_LE(y, 99);
 }
 
+TEST(GraphCircle, WholeTurnsDrawTheWholeCircle) {
+    TestHost host;
+    Circle(160, 100, 30);
+    const Pixels circle = Snapshot();
+    for (const auto& [start, end] : {std::pair{0, 360}, {90, 450}, {360, 0}, {-180, 180}, {0, 720}}) {
+        ResetGraphState();
+        Arc(160, 100, start, end, 30);
+        EXPECT_EQ(Snapshot(), circle) << start << ".." << end;
+    }
+}
+
 TEST(GraphCircle, ThickCircleIsWider) {
     TestHost host;
     SetLineStyle(SolidLn, 0, ThickWidth);

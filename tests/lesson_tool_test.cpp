@@ -248,7 +248,9 @@ TEST(LessonTool, BuiltFileGivesTheSourceLinesInDisplayOrder) {
         }
     }
     for (int n = 1; n <= LessonLineCount; ++n) {
-        if (!inSource[static_cast<std::size_t>(n)]) EXPECT_EQ(store[static_cast<std::size_t>(n)], "") << "line " << n;
+        if (!inSource[static_cast<std::size_t>(n)]) {
+            EXPECT_EQ(store[static_cast<std::size_t>(n)], "") << "line " << n;
+        }
     }
 }
 
