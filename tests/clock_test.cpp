@@ -393,6 +393,9 @@ TEST_P(ClockHands, PointWhereTheTimeSays) {
         EXPECT_EQ(GetLineSettings().thickness, NormWidth);
         EXPECT_EQ(GetTextSettings().horiz, LeftText);
         EXPECT_EQ(GetTextSettings().vert, TopText);
+        ClockTime stored{};
+        GetClockTime(id, stored);
+        EXPECT_TRUE(SameTime(stored, c.time)) << Show(stored);  // kept as given, 15 included
         const Screen drawn = Snapshot();
 
         Clear();

@@ -112,11 +112,8 @@ TEST(ContentsPage, LeadsFromTheGreetingToTheChosenPage) {
 TEST(ContentsPage, PgUpOnTheGreetingStillLeadsToTheContents) {
     const ReplayRun run = RunReplay("keys <Enter>\nwait 100\nkeys <PgUp>\nwait 100\nkeys 3\n");
     EXPECT_EQ(run.exitCode, 100) << run.stderrText;
-    const std::vector<int> pages = PagesVisited(run);
-    ASSERT_GE(pages.size(), 2u);
-    EXPECT_EQ(pages.front(), 0);
-    EXPECT_EQ(pages.back(), 10);
-    EXPECT_EQ(pages[pages.size() - 2], 1);
+    // PreviousPage from page 0 comes back to 0 and goes on from there.
+    EXPECT_EQ(PagesVisited(run), (std::vector<int>{0, 1, 10}));
 }
 
 TEST(ContentsPage, EscOnTheGreetingEndsTheTutorial) {

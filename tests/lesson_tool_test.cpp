@@ -159,6 +159,8 @@ TEST(LessonTool, WritesDisplayOrderPlacedInEachRoom) {
         // over line 6: the same blanks in front
         {7, Blanks(7) + Cp862("בוש")},
         {8, Cp862("(תועש 3)")},
+        // the base direction is right to left even when a Latin word comes first
+        {10, Cp862("האיצי - Esc")},
     };
     for (int n = 1; n <= LessonLineCount; ++n) {
         const auto it = expected.find(n);
