@@ -32,8 +32,9 @@ std::string ReadAll(const fs::path& path) {
 
 struct ToolRun {
     int exitCode = -1;
-    std::string errors;  // standard error
-    fs::path output;     // where the tool was told to write
+    std::string errors;   // standard error
+    bool wrote = false;   // whether the output file exists afterwards
+    std::string written;  // its bytes
 };
 
 // Runs the tool from the fixture folder, so that messages name the fixtures
@@ -44,13 +45,16 @@ ToolRun RunTool(const std::string& source, const std::string& layout) {
                                                       std::to_string(++runs));
     fs::create_directories(dir);
     ToolRun run;
-    run.output = dir / "tikoda.txt";
+    const fs::path output = dir / "tikoda.txt";
     const fs::path errors = dir / "stderr.txt";
     const std::string command = "cd '" + Fixtures.string() + "' && '" + Tool.string() + "' '" + source + "' '" +
-                                layout + "' '" + run.output.string() + "' 2>'" + errors.string() + "'";
+                                layout + "' '" + output.string() + "' 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.errors = ReadAll(errors);
+    run.wrote = fs::exists(output);
+    run.written = ReadAll(output);
+    fs::remove_all(dir);
     return run;
 }
 
@@ -121,7 +125,7 @@ TEST(LessonTool, RefusesWithFileLineAndReasonAndWritesNothing) {
         const ToolRun run = RunTool(r.source, r.layout);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.errors.find(std::string(r.where) + ' ' + r.reason), std::string::npos) << run.errors;
-        EXPECT_FALSE(fs::exists(run.output));
+        EXPECT_FALSE(run.wrote);
     }
 }
 
@@ -130,7 +134,7 @@ TEST(LessonTool, RefusesWithFileLineAndReasonAndWritesNothing) {
 TEST(LessonTool, WritesDisplayOrderPlacedInEachRoom) {
     const ToolRun run = RunTool("good.he.txt", "layout.tsv");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const std::string data = ReadAll(run.output);
+    const std::string& data = run.written;
 
     // Every line ends with CR LF; no LF stands alone.
     ASSERT_FALSE(data.empty());

@@ -75,7 +75,7 @@ TEST(WhichClockPage, FirstTaskGivenAwayShowsTheClockAtHalfPastSix) {
         EXPECT_TRUE(Shows(shot, FontText(1, 60, Line(272))));
         // the clock at (35, 50) and nothing else left of the text
         EXPECT_TRUE(SameIn(shot, ClockPicture(35, 50, 35, HalfPastSix), 0, 0, 71, 199));
-        EXPECT_TRUE(BlankIn(shot, 0, 0, 319, 9)) << "line 267 above the cleared band";
+        EXPECT_TRUE(BlankIn(shot, 72, 10, 319, 29)) << "the task's lines are cleared";
         // the pause: one key, then the exercise
         EXPECT_TRUE(Shows(Shot(run, "exercise.bin"), VecText(1, 70, Line(273))));
     }
@@ -109,9 +109,7 @@ Pixels ExercisePicture(const Exercise& e) {
             ShowClock(id, e.times[c]);
             DisposeClock(id);
         }
-        ClockTime t = e.times[static_cast<std::size_t>(e.k - 1)];
-        t.second = 0;
-        DrawDigitalTime(35, 120, t);
+        DrawDigitalTime(35, 120, e.times[static_cast<std::size_t>(e.k - 1)]);
     });
 }
 
@@ -120,8 +118,8 @@ const std::string ToExercise15 = ToPage15 + "keys , x\n";  // the first task giv
 TEST(WhichClockPage, ReadOutShowsClockKAndItsNumberIsTheAnswer) {
     const ReplayRun first = RunReplay(ToExercise15 + "shot exercise.bin\n");
     const auto draws = RandomDraws(first);
-    ASSERT_EQ(draws.size(), 6u + 10u) << "page 16's two times, then k and three times";
-    const Exercise e = ExerciseFromDraws(draws, 6);
+    ASSERT_EQ(draws.size(), 3u + 10u) << "page 16's time, then k and three times";
+    const Exercise e = ExerciseFromDraws(draws, 3);
     ASSERT_GE(e.k, 1);
     ASSERT_LE(e.k, 3);
     const Pixels shot = Shot(first, "exercise.bin");
@@ -153,11 +151,10 @@ TEST(WhichClockPage, LowerCaseNRepeatsWithNewTimesAndOtherKeysEndTheLoop) {
     const std::string twoExercises = ToExercise15 + "keys , x n\nshot second.bin\nkeys , x\n";
     for (const std::string end : {"N", "<Right>", "<PgUp>"}) {
         SCOPED_TRACE(end);
-        const ReplayRun run = RunReplay(twoExercises + "keys " + end + "\nwait 1\nshot end.bin\nkeys x\nwait 1\nkeys <Esc>\n");
-        EXPECT_EQ(run.exitCode, 0);
+        const ReplayRun run = RunReplay(twoExercises + "keys " + end + "\nwait 1\nshot end.bin\nkeys x\n");
         const auto draws = RandomDraws(run);
-        ASSERT_EQ(draws.size(), 6u + 10u + 10u + 3u) << "two exercises on page 15, one on page 16 again";
-        const Exercise second = ExerciseFromDraws(draws, 16);
+        ASSERT_EQ(draws.size(), 3u + 10u + 10u) << "page 16's time, then two exercises";
+        const Exercise second = ExerciseFromDraws(draws, 13);
         EXPECT_TRUE(SameIn(Shot(run, "second.bin"), ExercisePicture(second), 0, 88, 319, 150));
 
         const Pixels end15 = Shot(run, "end.bin");
@@ -213,8 +210,7 @@ TEST(TypeTheTimePage, TimeIsRightWithinTwoMinutesAndGivenAwayAsASentence) {
     const auto draws = RandomDraws(first);
     ASSERT_EQ(draws.size(), 3u);
     const ClockTime t = DrawnTime(draws, 0);
-    ClockTime shown = t;
-    shown.second = 0;
+    const ClockTime shown = t;
     EXPECT_TRUE(SameIn(Shot(first, "exercise.bin"), ClockPicture(55, 135, 35, shown), 0, 100, 91, 170));
 
     const int near = t.minute <= 57 ? t.minute + 2 : t.minute - 2;

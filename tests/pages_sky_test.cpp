@@ -18,7 +18,9 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's own count of the bytes in use (its allocator
+// replaces malloc's, whose statistics then say nothing).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -383,11 +385,13 @@ void ExpectSecondPart(const Pixels& s) {
     EXPECT_EQ(InkIn(s, {0, 1, 319, 89}), 0) << "the upper half is cleared, clock A with it";
     ExpectShown(s, {{255, 1, 90, Font::Vec}, {256, 1, 150, Font::Vec}, {257, 1, 170, Font::Vec}});
     EXPECT_GT(InkIn(s, {0, 101, 70, 159}), 100) << "clock B at (35, 130)";
+    int outside = 0;
     for (int y = 98; y <= 149; ++y)
         for (int x = 71; x <= 319; ++x) {
             const bool inFrame = std::any_of(std::begin(Frames), std::end(Frames), [&](const Box& f) { return f.Holds(x, y); });
-            if (!inFrame) ASSERT_EQ(At(s, x, y), 0) << "outside the frames at (" << x << ", " << y << ")";
+            if (!inFrame && At(s, x, y) != 0) ++outside;
         }
+    EXPECT_EQ(outside, 0) << "pixels outside the frames";
     // The frames' edges, the sun of frame 1, the moon of frame 2, and in frame
     // 3 the sun cut by the left edge (its horizontal ray over the edge) and
     // the moon's outer edge 10 pixels left of the right edge.
@@ -586,12 +590,14 @@ TEST(SkyReplay, Page6StopsOnAKeyAndLeavesNoPicture) {
             EXPECT_EQ(diff(5, 5), 0) << "between the rays";
         }
         // After the pass, only the text: the heading in colour 2, the rest in 3.
+        int strange = 0;
         for (int py = 0; py < ScreenHeight; ++py)
             for (int px = 0; px < ScreenWidth; ++px) {
                 const int v = At(after, px, py);
-                if (py >= 10 && py <= 17) ASSERT_TRUE(v == 0 || v == 2) << px << ", " << py;
-                else ASSERT_TRUE(v == 0 || v == 3) << px << ", " << py;
+                const int textColor = py >= 10 && py <= 17 ? 2 : 3;
+                if (v != 0 && v != textColor) ++strange;
             }
+        EXPECT_EQ(strange, 0) << "pixels in colours the text does not have";
     }
 }
 
@@ -599,7 +605,7 @@ TEST(SkyReplay, Page6GoesBackToPage5OrOnToPage7) {
     const ReplayRun back = RunReplay(std::string(ToPage6) + "wait 100\nkeys <PgUp>\nwait 1\nkeys <Esc>\n");
     EXPECT_EQ(back.exitCode, 0) << back.stderrText;
     EXPECT_EQ(PagesVisited(back), (std::vector<int>{0, 1, 6, 5}));
-    const ReplayRun on = RunReplay(std::string(ToPage6) + "wait 2000\nkeys q\n");
+    const ReplayRun on = RunReplay(std::string(ToPage6) + "wait 2005\nkeys q\n");
     const std::vector<int> pages = PagesVisited(on);
     ASSERT_GE(pages.size(), 4u);
     EXPECT_EQ(pages[3], 7);

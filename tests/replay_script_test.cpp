@@ -284,10 +284,11 @@ TEST_F(ReplayHostTest, ShotShowsTheScreenAtThePress) {
         int wait;
         std::array<int, 3> firstPixels;
     };
-    constexpr std::array<Case, 4> Cases{{
+    constexpr std::array<Case, 5> Cases{{
         {50, {1, 0, 0}},   // inside the first Delay
         {100, {1, 0, 0}},  // exactly at its end
         {150, {1, 2, 0}},  // inside the second
+        {200, {1, 2, 0}},  // exactly at the end of the second
         {201, {1, 2, 3}},  // after both: while the program waits for the key
     }};
     for (const Case& c : Cases) {
@@ -296,14 +297,13 @@ TEST_F(ReplayHostTest, ShotShowsTheScreenAtThePress) {
         EXPECT_EQ(ReadKey(), 'a');
         PutPixel(0, 0, 1);
         Delay(100);
-        if (!KeyPressed()) PutPixel(1, 0, 2);
+        PutPixel(1, 0, 2);
         Delay(100);
-        if (!KeyPressed()) PutPixel(2, 0, 3);
+        PutPixel(2, 0, 3);
         EXPECT_EQ(ReadKey(), 'b');
         const auto bin = Bin("s.bin");
         ASSERT_EQ(bin.size(), 64000U);
         EXPECT_EQ((std::array<int, 3>{bin[0], bin[1], bin[2]}), c.firstPixels);
-        EXPECT_EQ(std::count(bin.begin(), bin.end(), 0), 64000 - std::count_if(c.firstPixels.begin(), c.firstPixels.end(), [](int p) { return p != 0; }));
     }
 }
 

@@ -42,9 +42,10 @@ constexpr int ScreenRight = 319;
 // ---- problems ----------------------------------------------------------------
 
 struct Problems {
+    std::ostream* out = &std::cerr;
     int count = 0;
     void Report(std::string_view file, int line, const std::string& reason) {
-        std::cerr << file << ':' << line << ": " << reason << '\n';
+        if (out != nullptr) *out << file << ':' << line << ": " << reason << '\n';
         ++count;
     }
 };
@@ -609,7 +610,7 @@ private:
     }
 };
 
-bool ReadFile(const std::string& path, std::string& data) {
+[[maybe_unused]] bool ReadFile(const std::string& path, std::string& data) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -618,6 +619,40 @@ bool ReadFile(const std::string& path, std::string& data) {
 
 }  // namespace
 
+// Builds the lesson file's bytes from the source and the layout table; the
+// number of problems found (then output is left empty). Problems are written
+// to messages, when it is not null.
+int BuildLessonFile(const std::string& sourceFile, std::string sourceData, const std::string& layoutFile,
+                    const std::string& layoutData, std::string& output, std::ostream* messages) {
+    output.clear();
+    Cp862Encoder encoder;
+    if (!encoder.Ok()) {
+        if (messages != nullptr) *messages << "ct-lesson-text: iconv has no conversion to CP862\n";
+        return 1;
+    }
+    Problems problems;
+    problems.out = messages;
+    Layout layout{};
+    Records records{};
+    ParseLayout(layoutFile, layoutData, layout, problems);
+    ParseSource(sourceFile, std::move(sourceData), records, problems);
+
+    Placer placer(sourceFile, layoutFile, records, layout, encoder, problems);
+    for (int n = FirstLine; n <= LastLine; ++n) {
+        if (records[n].present) placer.Place(n);
+    }
+    if (problems.count > 0) return problems.count;
+
+    std::ostringstream out;
+    out << "; Made by the build from text/lessons.he.txt and tools/line_layout.tsv: edit those, not this file.\r\n";
+    for (int n = FirstLine; n <= LastLine; ++n) {
+        if (records[n].present) out << n << ' ' << placer.Result(n).bytes << "\r\n";
+    }
+    output = out.str();
+    return 0;
+}
+
+#ifndef CT_LESSON_TOOL_NO_MAIN
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::cerr << "usage: ct-lesson-text SOURCE LAYOUT OUTPUT\n";
@@ -637,37 +672,17 @@ int main(int argc, char** argv) {
         std::cerr << layoutFile << ": cannot be read\n";
         return 1;
     }
-    Cp862Encoder encoder;
-    if (!encoder.Ok()) {
-        std::cerr << "ct-lesson-text: iconv has no conversion to CP862\n";
+    std::string bytes;
+    const int problems = BuildLessonFile(sourceFile, std::move(sourceData), layoutFile, layoutData, bytes, &std::cerr);
+    if (problems > 0) {
+        std::cerr << "ct-lesson-text: " << problems << (problems == 1 ? " problem" : " problems") << "; "
+                  << outputFile.filename().string() << " not written\n";
         return 1;
-    }
-
-    Problems problems;
-    Layout layout{};
-    Records records{};
-    ParseLayout(layoutFile, layoutData, layout, problems);
-    ParseSource(sourceFile, std::move(sourceData), records, problems);
-
-    Placer placer(sourceFile, layoutFile, records, layout, encoder, problems);
-    for (int n = FirstLine; n <= LastLine; ++n) {
-        if (records[n].present) placer.Place(n);
-    }
-    if (problems.count > 0) {
-        std::cerr << "ct-lesson-text: " << problems.count << (problems.count == 1 ? " problem" : " problems")
-                  << "; " << outputFile.filename().string() << " not written\n";
-        return 1;
-    }
-
-    std::ostringstream out;
-    out << "; Made by the build from text/lessons.he.txt and tools/line_layout.tsv: edit those, not this file.\r\n";
-    for (int n = FirstLine; n <= LastLine; ++n) {
-        if (records[n].present) out << n << ' ' << placer.Result(n).bytes << "\r\n";
     }
     const std::filesystem::path temp = outputFile.string() + ".new";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << out.str();
+        file << bytes;
         file.close();
         if (!file) {
             std::cerr << temp.string() << ": cannot be written\n";
@@ -682,3 +697,4 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+#endif
