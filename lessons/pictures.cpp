@@ -7,6 +7,7 @@
 // leaves what was underneath, so the animation never redraws the background.
 #include "lessons/pictures.h"
 
+#include <array>
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -65,16 +66,6 @@ void MoonCross(int x, int y) {
     Line(x - 2, y - 3, x - 2, y - 1);
 }
 
-void DrawMoonAt(int halfHeight, int outerDepth, int innerDepth, int x, int y) {
-    SetColor(GetMaxColor());
-    MoonEdge(halfHeight, outerDepth, x, y);
-    MoonEdge(halfHeight, innerDepth, x, y);
-    SetFillStyle(SolidFill, GetMaxColor());
-    FloodFill(x - outerDepth + 1, y, GetMaxColor());
-    MoonCross(x, y);
-    SetColor(GetMaxColor());
-}
-
 // Saves the box into a new buffer and takes the picture off the screen again.
 // When no buffer can be had the sprite stays empty: the page then shows no
 // picture but keeps its timing.
@@ -92,8 +83,8 @@ void SaveAndErase(int x1, int y1, int x2, int y2, Sprite& sprite) {
     }
 }
 
-// The sprite's top-left corner for the angle alpha of the upper half of the
-// ellipse about (130, 100).
+// The arc a sprite crosses the sky along: the upper half of the ellipse
+// about (130, 100), 120 pixels across and 120 * AspectRatio high.
 constexpr int ArcCentreX = 130;
 constexpr int ArcCentreY = 100;
 constexpr double ArcRadiusX = 120.0;
@@ -112,7 +103,13 @@ void DrawSun(int discRadius, int rayLength, int x, int y) {
 }
 
 void DrawMoon(int halfHeight, int outerDepth, int innerDepth, int x, int y) {
-    DrawMoonAt(halfHeight, outerDepth, innerDepth, x, y);
+    SetColor(GetMaxColor());
+    MoonEdge(halfHeight, outerDepth, x, y);
+    MoonEdge(halfHeight, innerDepth, x, y);
+    SetFillStyle(SolidFill, GetMaxColor());
+    FloodFill(x - outerDepth + 1, y, GetMaxColor());  // just inside the outer edge
+    MoonCross(x, y);
+    SetColor(GetMaxColor());
 }
 
 void MakeSunSprite(Sprite& sprite) {
@@ -131,13 +128,14 @@ void MakeSunSprite(Sprite& sprite) {
 
 void MakeMoonSprite(Sprite& sprite) {
     ClearArea(80, 90, 100, 110);
-    DrawMoonAt(10, 20, 10, 100, 100);
+    DrawMoon(10, 20, 10, 100, 100);
     SaveAndErase(80, 90, 100, 110, sprite);
     SetColor(GetMaxColor());
 }
 
 void AnimateSpriteArc(const Sprite& image, unsigned frameDelay) {
     const double radiusY = ArcRadiusX * AspectRatio;
+    // The sprite's top-left corner for the angle alpha.
     auto position = [radiusY](double alpha, int& x, int& y) {
         x = RoundToPixel(std::cos(alpha) * ArcRadiusX) + ArcCentreX;
         y = ArcCentreY - RoundToPixel(std::sin(alpha) * radiusY);
@@ -148,8 +146,9 @@ void AnimateSpriteArc(const Sprite& image, unsigned frameDelay) {
     const double step = Pi / 180.0;
     double alpha = 0.0;
     int i = 0;
-    int xs[2] = {0, 0};
-    int ys[2] = {0, 0};
+    // The position on the screen and the next one, by the parity of i.
+    std::array<int, 2> xs{};
+    std::array<int, 2> ys{};
     position(alpha, xs[0], ys[0]);
     while (i < 180 && !KeyPressed()) {
         put(xs[i % 2], ys[i % 2]);

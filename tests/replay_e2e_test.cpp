@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+
+// "Runtime error NNN at XXXX:XXXX." with upper-case hexadecimal digits, one line.
+bool IsRuntimeErrorLine(std::string_view text, std::string_view code) {
+    const std::string start = "Runtime error " + std::string(code) + " at ";
+    if (!text.starts_with(start) || text.size() != start.size() + 11) return false;
+    const std::string_view where = text.substr(start.size());
+    for (std::size_t i = 0; i < 9; ++i) {
+        const char c = where[i];
+        const bool ok = i == 4 ? c == ':' : ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+        if (!ok) return false;
+    }
+    return where.substr(9) == ".\n";
+}
 
 // A folder without tikoda.txt.
 fs::path EmptyFolder() {
@@ -29,8 +41,7 @@ TEST(ReplayEnd, MissingLessonTextIsRuntimeError2) {
     options.dir = EmptyFolder().string();
     const ReplayRun run = RunReplay("keys <Enter>\n", options);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(std::regex_match(run.stderrText, std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
-        << run.stderrText;
+    EXPECT_TRUE(IsRuntimeErrorLine(run.stderrText, "002")) << run.stderrText;
     EXPECT_TRUE(PagesVisited(run).empty());
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.back(), "t=0 exit 2");

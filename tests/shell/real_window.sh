@@ -134,61 +134,73 @@ evilwm -fn fixed >"$work/wm.log" 2>&1 &
 wm_pid=$!
 await 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "the window manager did not start"
 
-cd "$bin"
-./clock-tutorial 2>"$work/stderr" &
-app_pid=$!
+# One run of the program with the renderer named (empty: the one SDL picks).
+run_once() {
+  local renderer=$1
+  echo "== renderer: ${renderer:-the default}"
+  cd "$bin"
+  SDL_RENDER_DRIVER=$renderer ./clock-tutorial 2>"$work/stderr" &
+  app_pid=$!
 
-await 10 sh -c "xdotool search --onlyvisible --pid $app_pid | grep -q ." || fail "no window appeared"
-window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n1)
+  await 10 sh -c "xdotool search --onlyvisible --pid $app_pid | grep -q ." || fail "no window appeared"
+  window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n1)
 
-# Full screen: the window covers the whole screen.
-geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
-await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 1024x600'" ||
-  fail "the window is not full screen: $(geometry)"
+  # Full screen: the window covers the whole screen.
+  geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+  await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 1024x600'" ||
+    fail "the window is not full screen: $(geometry)"
 
-# The greeting page's title band appears.
-band_shown() { [ "$(probe stats | awk '{print $7}')" -gt 100000 ]; }
-await 10 band_shown || fail "the title band did not appear: $(probe stats)"
+  # The greeting page's title band appears.
+  band_shown() { [ "$(probe stats | awk '{print $7}')" -gt 100000 ]; }
+  await 10 band_shown || fail "the title band did not appear: $(probe stats)"
 
-read -r width height x0 y0 x1 y1 green red yellow other < <(probe stats)
-echo "screen ${width}x${height}, picture box ($x0,$y0)-($x1,$y1), green $green red $red yellow $yellow other $other"
-[ "$x0" -ge 112 ] && [ "$x1" -le 911 ] || fail "something is drawn on the black borders: x $x0..$x1"
-[ "$x0" -le 114 ] && [ "$x1" -ge 911 ] || fail "the picture does not reach from x 112 to 911: x $x0..$x1"
+  read -r width height x0 y0 x1 y1 green red yellow other < <(probe stats)
+  echo "screen ${width}x${height}, picture box ($x0,$y0)-($x1,$y1), green $green red $red yellow $yellow other $other"
+  [ "$x0" -ge 112 ] && [ "$x1" -le 911 ] || fail "something is drawn on the black borders: x $x0..$x1"
+  [ "$x0" -le 114 ] && [ "$x1" -ge 911 ] || fail "the picture does not reach from x 112 to 911: x $x0..$x1"
 
-# A row through the band above the title text (picture row 10): black border,
-# one softened pixel where picture column 1 begins at x 114.5, the band in
-# colour 1 up to the picture's right edge, black border. Every column of the
-# band has the same colour: nothing blurred, no uneven columns.
-row=$(probe row 31)
-echo "row 31: $(echo "$row" | tr '\n' ' ')"
-mapfile -t runs <<<"$row"
-[ "${#runs[@]}" -eq 4 ] || fail "row 31 should be border, one edge pixel, band, border: $row"
-[ "${runs[0]}" = "0-113 000000" ] || fail "left border: ${runs[0]}"
-[[ "${runs[1]}" == "114-114 "* ]] || fail "the band's left edge is more than one pixel wide: ${runs[1]}"
-[ "${runs[2]}" = "115-911 55FF55" ] || fail "the band should be 55FF55 from x 115 to 911: ${runs[2]}"
-[ "${runs[3]}" = "912-1023 000000" ] || fail "right border: ${runs[3]}"
+  # A row through the band above the title text (picture row 10): black border,
+  # one softened pixel where picture column 1 begins at x 114.5, the band in
+  # colour 1 up to the picture's right edge, black border. Every column of the
+  # band has the same colour: nothing blurred, no uneven columns.
+  row=$(probe row 31)
+  echo "row 31: $(echo "$row" | tr '\n' ' ')"
+  mapfile -t runs <<<"$row"
+  [ "${#runs[@]}" -eq 4 ] || fail "row 31 should be border, one edge pixel, band, border: $row"
+  [ "${runs[0]}" = "0-113 000000" ] || fail "left border: ${runs[0]}"
+  [[ "${runs[1]}" == "114-114 "* ]] || fail "the band's left edge is more than one pixel wide: ${runs[1]}"
+  [ "${runs[2]}" = "115-911 55FF55" ] || fail "the band should be 55FF55 from x 115 to 911: ${runs[2]}"
+  [ "${runs[3]}" = "912-1023 000000" ] || fail "right border: ${runs[3]}"
 
-# A key reaches the name field: the letter appears on the screen.
-before=$(probe stats)
-xdotool key --window "$window" e
-changed() { [ "$(probe stats)" != "$before" ]; }
-await 5 changed || fail "the key e changed nothing on the screen"
+  # A key reaches the name field: the letter appears on the screen.
+  before=$(probe stats)
+  xdotool key --window "$window" e
+  changed() { [ "$(probe stats)" != "$before" ]; }
+  await 5 changed || fail "the key e changed nothing on the screen"
 
-# Alt+Enter: a window of 640x480 (two times 320x240 fits four fifths of the
-# screen), then full screen again.
-xdotool key --window "$window" alt+Return
-await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 640x480'" ||
-  fail "Alt+Enter did not give a 640x480 window: $(geometry)"
-xdotool key --window "$window" alt+Return
-await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 1024x600'" ||
-  fail "Alt+Enter again did not give full screen: $(geometry)"
+  # Alt+Enter: a window of 640x480 (two times 320x240 fits four fifths of the
+  # screen), then full screen again.
+  xdotool key --window "$window" alt+Return
+  await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 640x480'" ||
+    fail "Alt+Enter did not give a 640x480 window: $(geometry)"
+  xdotool key --window "$window" alt+Return
+  await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 1024x600'" ||
+    fail "Alt+Enter again did not give full screen: $(geometry)"
 
-# Closing the window ends the program at once with exit code 0.
-probe close "$window"
-await 10 sh -c "! kill -0 $app_pid 2>/dev/null" || fail "the program did not end when its window was closed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after closing the window"
-if [ -s "$work/stderr" ]; then fail "the program wrote to standard error: $(cat "$work/stderr")"; fi
-echo "PASS: full screen, centred 4:3 picture, keys, Alt+Enter, close with exit code 0"
+  # Closing the window ends the program at once with exit code 0.
+  probe close "$window"
+  await 10 sh -c "! kill -0 $app_pid 2>/dev/null" || fail "the program did not end when its window was closed"
+  status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status after closing the window: $(cat "$work/stderr")"
+  if [ -s "$work/stderr" ]; then fail "the program wrote to standard error: $(cat "$work/stderr")"; fi
+}
+
+# The system's graphics and message-bus libraries keep a few allocations until
+# the process ends; in sanitizer builds those are not the program's leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+run_once ""
+run_once software
+echo "PASS: full screen, centred 4:3 picture, keys, Alt+Enter, close with exit code 0, with either renderer"
