@@ -27,7 +27,7 @@ public:
     PrivateX& operator=(const PrivateX&) = delete;
 
     bool Ok() const { return ok_; }
-    const std::string& Display() const { return display_; }
+    const std::string& DisplayName() const { return display_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     std::uint32_t Pixel(int x, int y) const;  // 0xRRGGBB

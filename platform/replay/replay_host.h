@@ -15,6 +15,9 @@
 // passes is waiting for a key all the same: after BusyPollLimit such polls the
 // replay treats it as such a wait (the next key is pressed, or, with none
 // left, the run ends as if the 60,000 ms had passed).
+//
+// At the end (any exit) the shots still waiting are taken: those after the
+// script's last key, and those of keys the program never came to.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,8 @@
 //
 // Exit status: the program's own, 100 when it wanted a key after the last
 // one of the script, 64 for a script or command-line error.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +22,6 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>

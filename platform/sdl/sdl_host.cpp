@@ -268,7 +268,11 @@ void SdlHost::WaitForKey() {
             continue;
         }
         SDL_Event event;
-        if (SDL_WaitEvent(&event) != 0) HandleEvent(event);
+        if (SDL_WaitEvent(&event) != 0) {
+            HandleEvent(event);
+        } else {
+            SDL_Delay(10);  // the event queue failed: try again without spinning
+        }
     }
 }
 

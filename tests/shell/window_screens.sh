@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The real window shows what the replay host draws: build/clock-tutorial on a
+# private X screen of 1280x960, driven by keys through the greeting page (a
+# name), the contents page and into a lesson page (topic 2: page 6, then page
+# 7), and out with Esc. Each screen must show, at the centre of every picture
+# pixel's rectangle, the palette colour of that pixel in the replay host's
+# shot after the same keys. The program ends with exit code 0 and says nothing.
+set -euo pipefail
+bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
+src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
+work=$(mktemp -d)
+# shellcheck source=../soak/xsession.bash
+source "$src/tests/soak/xsession.bash"
+trap 'x_cleanup; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+# The system's graphics libraries keep a few allocations until the process
+# ends; in the sanitizer build they are not the program's leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+reason=$(x_tools_ready) || fail "$reason"
+
+# The replay host's screens after the same keys.
+cat >"$work/screens.txt" <<'EOF'
+keys abc<Enter>
+wait 1000
+shot greeting.bin
+keys x
+wait 1000
+shot contents.bin
+keys 2
+wait 1000
+keys x
+wait 1000
+shot page7.bin
+keys <Esc>
+EOF
+status=0
+"$bin/clock-tutorial-replay" --dir "$bin" --script "$work/screens.txt" --shots "$work" --trace "$work/trace" --seed 1 \
+  2>"$work/replay.err" || status=$?
+[ "$status" -eq 0 ] || fail "the replay of the screens ended with $status: $(cat "$work/replay.err")"
+grep -q ' page 7$' "$work/trace" || fail "the replay did not reach page 7"
+
+# until_same NAME SECONDS: snaps the screen until it shows the shot NAME.bin.
+until_same() {
+  local name=$1 limit=$(($2 * 4)) i
+  for ((i = 0; i < limit; i++)); do
+    snap "$name"
+    if same_picture "$name" "$work/$name.bin" >"$work/compare.txt"; then return 0; fi
+    sleep 0.25
+  done
+  echo "the $name screen differs from the replay host's:"
+  cat "$work/compare.txt"
+  return 1
+}
+
+reason=$(x_start 1280x960) || fail "$reason"
+reason=$(app_start) || fail "$reason"
+echo "window at $window_geometry"
+
+press a b c Return
+until_same greeting 10 || fail "greeting page"
+echo "ok: the greeting page with a name"
+press x
+until_same contents 10 || fail "contents page"
+echo "ok: the contents page"
+press 2
+sleep 1
+press x
+until_same page7 10 || fail "page 7"
+echo "ok: page 7, after page 6"
+press Escape
+app_end 10 || fail "the program did not end after Esc on page 7"
+[ "$app_status" -eq 0 ] || fail "exit code $app_status after Esc: $(head -c 300 "$work/stderr")"
+[ ! -s "$work/stderr" ] || fail "the program wrote to standard error: $(head -c 300 "$work/stderr")"
+echo "PASS: three screens alike in the window and the replay host; Esc ends with exit code 0"
