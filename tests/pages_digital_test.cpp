@@ -233,4 +233,32 @@ TEST(TypeTenToTwelvePage, LetterVAndTheCommaReplaceTheTopAndWait) {
     }
 }
 
+// ---- keys typed ahead ----------------------------------------------------------
+
+TEST(DigitalTimePages, KeysTypedAheadDoNotEndThePage) {
+    // A key pressed at once after the last key of the page is dropped before
+    // the page end; the page waits for a key pressed after all is shown.
+    struct Case {
+        const char* name;
+        std::string road;
+        std::string keys;
+        int page;
+    };
+    const Case cases[] = {
+        {"page 9, v", ToPage9, "keys v x\n", 9},
+        {"page 10, comma and the wait", ToPage10, "keys , y x\n", 10},
+        {"page 11, v and the wait", ToPage11, "keys v y x\n", 11},
+        {"page 11, comma and the wait", ToPage11, "keys , y x\n", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplayRun run = RunReplay(c.road + c.keys);
+        EXPECT_EQ(run.exitCode, 100) << run.stderrText;
+        EXPECT_EQ(PagesVisited(run).back(), c.page);
+        const std::vector<std::string> keys = TraceEvents(run, "key");
+        ASSERT_FALSE(keys.empty());
+        EXPECT_EQ(keys.back(), "key x") << "read, and dropped";
+    }
+}
+
 }  // namespace

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "clock/clock.h"
 #include "page_checks.h"
+#include "platform/graph.h"
 #include "support/replay_run.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -47,6 +50,29 @@ const LegendCase LegendCases[] = {
 
 constexpr int CaptionColours[] = {1, 2, 3};
 
+// The legend's sample line of a phase, as the hand's own line routine draws
+// it in the phase's colour on an empty screen: the pixels of (139, 50)-(161, 80).
+std::vector<int> SampleLine(int phase) {
+    TestHost host;
+    SetColor(CaptionColours[phase]);
+    if (phase == 0) SecondHandLine(150, 52, 150, 68);
+    if (phase == 1) MinuteHandLine(140, 65, 160, 55);
+    if (phase == 2) HourHandLine(140, 55, 160, 65);
+    std::vector<int> px;
+    for (int y = 50; y <= 80; ++y) {
+        for (int x = 139; x <= 161; ++x) px.push_back(GetPixel(x, y));
+    }
+    return px;
+}
+
+std::vector<int> SampleArea(const Shot& s) {
+    std::vector<int> px;
+    for (int y = 50; y <= 80; ++y) {
+        for (int x = 139; x <= 161; ++x) px.push_back(s.At(x, y));
+    }
+    return px;
+}
+
 TEST(HandsPage, LegendCycleRunsItsPhasesUntilAKey) {
     for (const LegendCase& c : LegendCases) {
         SCOPED_TRACE("key after " + std::to_string(c.waitMs) + " ms");
@@ -67,7 +93,7 @@ TEST(HandsPage, LegendCycleRunsItsPhasesUntilAKey) {
         EXPECT_TRUE(s.OnlyIn(90, 40, 138, 46, colour)) << "caption";
         EXPECT_TRUE(s.Blank(1, 40, 89, 46)) << "caption starts left of x 90";
         EXPECT_TRUE(s.Blank(139, 40, 200, 46));
-        EXPECT_TRUE(s.OnlyIn(139, 50, 161, 80, colour)) << "sample line";
+        EXPECT_EQ(SampleArea(s), SampleLine(c.phase)) << "sample line in the hand's style";
         EXPECT_TRUE(s.Inked(162, 70, 315, 97)) << "lines 11 to 13 beside the legend";
         EXPECT_TRUE(HandShownOnlyIn(s, HandsClock, Hand::Second, HandsTime, c.second));
         EXPECT_TRUE(HandShownOnlyIn(s, HandsClock, Hand::Minute, HandsTime, c.minute));

@@ -20,7 +20,7 @@ fail() {
 # ends; in the sanitizer build they are not the program's leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-reason=$(x_tools_ready) || fail "$reason"
+x_tools_ready || fail "the X tools are not ready"
 
 # The replay host's screens after the same keys.
 cat >"$work/screens.txt" <<'EOF'
@@ -56,8 +56,8 @@ until_same() {
   return 1
 }
 
-reason=$(x_start 1280x960) || fail "$reason"
-reason=$(app_start) || fail "$reason"
+x_start 1280x960 || fail "no X screen"
+app_start || fail "the program did not come up: $(head -c 300 "$work/stderr")"
 echo "window at $window_geometry"
 
 press a b c Return

@@ -3,6 +3,8 @@
 # on a desktop, the tutorial in it, keys, pictures of the screen.
 #
 # Needs: bin (the build folder), src (the source folder), work (a scratch folder).
+# Call the functions directly, not inside $(...): the processes they start
+# must belong to the calling shell.
 # Gives: DISPLAY, app_pid, window, window_geometry ("X Y W H"), and the
 # functions below. x_cleanup is for the EXIT trap.
 
@@ -45,11 +47,11 @@ x_tools_ready() {
 
 # x_start WxH: the X server (it names its display on fd 3) and the window manager.
 x_start() {
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 </dev/null &
   xvfb_pid=$!
   await 10 test -s "$work/display" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; return 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
-  evilwm -fn fixed >"$work/wm.log" 2>&1 &
+  evilwm -fn fixed >"$work/wm.log" 2>&1 </dev/null &
   wm_pid=$!
   await 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
     { echo "the window manager did not start"; return 1; }
@@ -58,7 +60,7 @@ x_start() {
 # app_start [VAR=VALUE...]: the tutorial in the build folder, standard error
 # into $work/stderr; waits for its window and the first picture.
 app_start() {
-  (cd "$bin" && exec env "$@" ./clock-tutorial) 2>"$work/stderr" >"$work/stdout" &
+  (cd "$bin" && exec env "$@" ./clock-tutorial) 2>"$work/stderr" >"$work/stdout" </dev/null &
   app_pid=$!
   await 10 sh -c "xdotool search --onlyvisible --pid $app_pid | grep -q ." || { echo "no window appeared"; return 1; }
   window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n1)
@@ -79,7 +81,8 @@ picture_shown() {
 
 # press KEY...: xdotool key names (x, Return, Escape, Prior, Next), one after another.
 press() {
-  xdotool key --window "$window" --delay 80 "$@"
+  # A key that ends the program leaves its key release nowhere to go: not a failure here.
+  xdotool key --window "$window" --delay 80 "$@" 2>>"$work/xdotool.log" || true
 }
 
 # snap NAME: the screen into $work/NAME.ppm.

@@ -1,0 +1,83 @@
+// Start-up in the real window: from starting the process to the greeting
+// page's first frame on the screen, against the same figure of a bare SDL2
+// program (bare_sdl.cpp: the same window and renderer, one black frame).
+// The two alternate; both are watched from outside, on the X server's
+// framebuffer, so the tutorial runs exactly as a pupil starts it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "support/bench_support.h"
+
+namespace {
+
+constexpr std::uint32_t Root = 0x204060;     // the desktop, while no window covers it
+constexpr std::uint32_t Band = 0x55FF55;     // the greeting page's title band (colour 1)
+constexpr int Probe[3][2] = {{512, 31}, {60, 300}, {990, 580}};
+
+bool AllAre(const bench::PrivateX& x, std::uint32_t colour) {
+    for (const auto& p : Probe) {
+        if (x.Pixel(p[0], p[1]) != colour) return false;
+    }
+    return true;
+}
+
+// Seconds from the start of the process to the moment the screen shows what
+// it waits for; negative when it never does.
+double TimeToFrame(bench::PrivateX& x, bool tutorial, const std::string& outFile) {
+    bench::PollUntil([&] { return AllAre(x, Root); }, 10, 0.005);  // the last window has gone
+    bench::SleepSeconds(0.1);
+    bench::SpawnOptions options;
+    options.dir = CT_LESSON_DIR;
+    options.outFile = outFile;
+    const std::int64_t start = bench::NowNs();
+    const pid_t pid = bench::Spawn({tutorial ? CT_PROGRAM_BINARY : CT_BARE_BINARY}, options);
+    const bool seen = bench::PollUntil(
+        [&] { return tutorial ? x.Pixel(Probe[0][0], Probe[0][1]) == Band : AllAre(x, 0x000000); }, 20, 0.0001);
+    const std::int64_t end = bench::NowNs();
+    bench::StopChild(pid);
+    if (!tutorial) {
+        // The bare program says when its present returned: the screen must
+        // not have gone black well before that (a window manager's frame,
+        // say). The X server copies the frame before the present returns.
+        std::ifstream in(outFile);
+        long long presented = 0;
+        if (!(in >> presented) || presented - end > 20'000'000) {
+            std::printf("the screen went black before the bare program presented\n");
+            return -1;
+        }
+    }
+    return seen ? static_cast<double>(end - start) * 1e-9 : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    bench::PrivateX x;  // full screen needs a window manager
+    if (!x.Ok()) return 1;
+    x.SetRootColour(Root);
+    const std::string outFile = "/tmp/ct-bench-bare-" + std::to_string(getpid()) + ".txt";
+    std::vector<double> bare;
+    std::vector<double> tutorial;
+    for (int k = 0; k < rounds; ++k) {
+        for (const bool isTutorial : {k % 2 == 0, k % 2 != 0}) {
+            const double s = TimeToFrame(x, isTutorial, outFile);
+            if (s < 0) {
+                std::printf("%s: no frame seen\n", isTutorial ? "tutorial" : "bare program");
+                return 1;
+            }
+            (isTutorial ? tutorial : bare).push_back(s);
+            std::printf("%-12s %.3f s\n", isTutorial ? "tutorial" : "bare program", s);
+        }
+    }
+    std::remove(outFile.c_str());
+    const double t = bench::Median(tutorial);
+    const double b = bench::Median(bare);
+    std::printf("medians: tutorial %.3f s, bare program %.3f s\n", t, b);
+    std::printf("start-up: %.3f (tutorial's first greeting frame over the bare program's first frame; target <= 1.10)\n",
+                t / b);
+    return 0;
+}
