@@ -4,6 +4,7 @@
 #include "clock/clock.h"
 #include "kit/screen.h"
 #include "lessons/pages.h"
+#include "lessons/page_text.h"
 #include "lessons/pictures.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -11,14 +12,6 @@
 #include "vectext/vectext.h"
 
 namespace {
-
-void VecLine(int x, int y, int line) { OutTextVec(x, y, LessonLines[line]); }
-void FontLine(int x, int y, int line) { OutTextXY(x, y, LessonLines[line]); }
-
-// Body lines first..last at x 1, 10 pixels apart from y.
-void VecLines(int first, int last, int y) {
-    for (int line = first; line <= last; ++line, y += 10) VecLine(1, y, line);
-}
 
 // Milliseconds a frame of each pass: the moon goes at half the sun's speed.
 constexpr unsigned SunFrameMs = 10;
@@ -32,11 +25,11 @@ void ClockAtThreeThirtyPage(PageExit& exit) {
     CreateClockWithSeconds(150, 110, 35, clock);
     VecLine(1, 1, 50);
     ShowClock(clock, ClockTime{3, 30, 5});
-    VecLines(51, 56, 10);
+    VecLines(1, 10, 51, 56);
     SetColor(2);
     VecLine(1, 70, 57);
     SetColor(GetMaxColor());
-    VecLines(58, 61, 140);
+    VecLines(1, 140, 58, 61);
     FontLine(1, 180, 77);
     FontLine(1, 190, 63);
     PageEnd(exit);
@@ -54,7 +47,7 @@ void DayNightPage(PageExit& exit) {
     SetColor(2);
     FontLine(1, 10, 62);
     SetColor(GetMaxColor());
-    VecLines(64, 76, 20);
+    VecLines(1, 20, 64, 76);
     FontLine(1, 180, 77);
     FontLine(1, 190, 78);
     // A key stops the pass under way after its frame; it stays for PageEnd.

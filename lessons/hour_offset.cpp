@@ -8,6 +8,7 @@
 #include "kit/screen.h"
 #include "lessons/page_end.h"
 #include "lessons/pages.h"
+#include "lessons/page_text.h"
 #include "lessons/time_utils.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -15,8 +16,6 @@
 #include "vectext/vectext.h"
 
 namespace {
-
-const std::string& Text(int line) { return LessonLines[static_cast<std::size_t>(line)]; }
 
 // The digit keys '1'..'8': the hours added to the home time, and the line
 // of the place shown under the second clock.
@@ -48,7 +47,7 @@ void ClearSecondClock() { ClearArea(100, 60, 180, 140); }
 void HourOffsetPage(PageExit& exit) {
     ClearScreen();
     SetColor(2);
-    OutTextXY(1, 10, Text(309));
+    OutTextXY(1, 10, LessonText(309));
     SetColor(GetMaxColor());
 
     ClockTime home{12, 0, 0};
@@ -56,15 +55,15 @@ void HourOffsetPage(PageExit& exit) {
     CreateClock(40, 95, 35, h);
     ShowClock(h, home);
     SetTextJustify(CenterText, CenterText);
-    OutTextXY(40, 135, Text(310));
+    OutTextXY(40, 135, LessonText(310));
 
     ClockId s = 0;
     CreateClock(140, 95, 35, s);  // drawn after a digit key
 
-    for (int line = 311; line <= 326; ++line) OutTextVec(1, 20 + 10 * (line - 311), Text(line));
+    for (int line = 311; line <= 326; ++line) OutTextVec(1, 20 + 10 * (line - 311), LessonText(line));
     SetTextJustify(LeftText, TopText);
-    OutTextXY(1, 180, Text(327));
-    OutTextXY(1, 190, Text(328));
+    OutTextXY(1, 180, LessonText(327));
+    OutTextXY(1, 190, LessonText(328));
 
     int offset = 0;
     std::string label;
@@ -74,11 +73,11 @@ void HourOffsetPage(PageExit& exit) {
         if (digit) {
             const Place& place = Places[static_cast<std::size_t>(key - '1')];
             offset = place.hours;
-            label = Text(place.label);
+            label = LessonText(place.label);
         } else if (key == KeyTurnHome) {
             ClearSecondClock();
             SetTextJustify(CenterText, CenterText);
-            OutTextXY(140, 135, Text(337));
+            OutTextXY(140, 135, LessonText(337));
             InputCode code = CodeOther;
             char ended = 0;  // the key that ends the turning is used up
             TurnClockByKeys(h, code, ended);
@@ -118,23 +117,23 @@ void HourOffsetPage(PageExit& exit) {
 void ReadingPage18(PageExit& exit) {
     ClearScreen();
     SetColor(2);
-    OutTextXY(1, 10, Text(338));
+    OutTextXY(1, 10, LessonText(338));
     SetColor(GetMaxColor());
-    for (int line = 339; line <= 345; ++line) OutTextVec(1, 20 + 10 * (line - 339), Text(line));
-    for (int line = 346; line <= 349; ++line) OutTextVec(1, 100 + 10 * (line - 346), Text(line));
-    OutTextXY(1, 180, Text(350));
-    OutTextXY(1, 190, Text(351));
+    for (int line = 339; line <= 345; ++line) OutTextVec(1, 20 + 10 * (line - 339), LessonText(line));
+    for (int line = 346; line <= 349; ++line) OutTextVec(1, 100 + 10 * (line - 346), LessonText(line));
+    OutTextXY(1, 180, LessonText(350));
+    OutTextXY(1, 190, LessonText(351));
     FlushKeys();
     PageEnd(exit);
 }
 
 void ReadingPage19(PageExit& exit) {
     ClearScreen();
-    OutTextVec(1, 1, Text(352));
-    for (int line = 353; line <= 359; ++line) OutTextVec(1, 10 + 10 * (line - 353), Text(line));
-    for (int line = 360; line <= 366; ++line) OutTextVec(1, 90 + 10 * (line - 360), Text(line));
-    OutTextXY(1, 180, Text(367));
-    OutTextXY(1, 190, Text(368));
+    OutTextVec(1, 1, LessonText(352));
+    for (int line = 353; line <= 359; ++line) OutTextVec(1, 10 + 10 * (line - 353), LessonText(line));
+    for (int line = 360; line <= 366; ++line) OutTextVec(1, 90 + 10 * (line - 360), LessonText(line));
+    OutTextXY(1, 180, LessonText(367));
+    OutTextXY(1, 190, LessonText(368));
     FlushKeys();
     PageEnd(exit);
 }

@@ -7,21 +7,12 @@
 #include "kit/screen.h"
 #include "lessons/page_end.h"
 #include "lessons/pages.h"
+#include "lessons/page_text.h"
 #include "platform/graph.h"
 #include "shell/lesson_text.h"
 #include "vectext/vectext.h"
 
 namespace {
-
-const std::string& Text(int line) { return LessonLines[static_cast<std::size_t>(line)]; }
-
-// Joined texts are cut to the 255 characters a text can hold.
-std::string Cut(std::string s) {
-    if (s.size() > 255) s.resize(255);
-    return s;
-}
-
-bool Special(InputCode code) { return code == CodeComma || code == CodeLetterV || code == CodeOther; }
 
 bool InRange(int value, int lo, int hi) { return value >= lo && value <= hi; }
 
@@ -39,19 +30,19 @@ constexpr std::int16_t YearBeforeTyping = -1;
 void NamedReadingPage(PageExit& exit) {
     ClearScreen();
     SetColor(2);
-    OutTextXY(1, 10, Text(369));
+    OutTextXY(1, 10, LessonText(369));
     SetColor(GetMaxColor());
 
-    const std::string address = Cut(Text(371) + " ," + PupilName + Text(370));
+    const std::string address = Joined(LessonText(371) + " ," + PupilName + LessonText(370));
     OutTextVec(1, 20, address);
-    OutTextVec(1, 30, Text(376));
-    for (int line = 372; line <= 375; ++line) OutTextVec(1, 40 + 10 * (line - 372), Text(line));
+    OutTextVec(1, 30, LessonText(376));
+    for (int line = 372; line <= 375; ++line) OutTextVec(1, 40 + 10 * (line - 372), LessonText(line));
     OutTextVec(1, 80, address);
-    OutTextVec(1, 90, Text(377));
-    OutTextVec(1, 100, Text(378));
-    for (int line = 379; line <= 384; ++line) OutTextVec(1, 120 + 10 * (line - 379), Text(line));
-    OutTextXY(1, 180, Text(385));
-    OutTextXY(1, 190, Text(386));
+    OutTextVec(1, 90, LessonText(377));
+    OutTextVec(1, 100, LessonText(378));
+    for (int line = 379; line <= 384; ++line) OutTextVec(1, 120 + 10 * (line - 379), LessonText(line));
+    OutTextXY(1, 180, LessonText(385));
+    OutTextXY(1, 190, LessonText(386));
 
     FlushKeys();
     PageEnd(exit);
@@ -59,9 +50,9 @@ void NamedReadingPage(PageExit& exit) {
 
 void DateEntryPage(PageExit& exit) {
     ClearScreen();
-    OutTextVec(1, 10, Text(387));
-    OutTextVec(1, 20, Text(388));
-    OutTextVec(1, 30, Text(389));
+    OutTextVec(1, 10, LessonText(387));
+    OutTextVec(1, 20, LessonText(388));
+    OutTextVec(1, 30, LessonText(389));
 
     std::int16_t day = DayBeforeTyping;
     std::int16_t month = MonthBeforeTyping;
@@ -72,27 +63,27 @@ void DateEntryPage(PageExit& exit) {
         ReadNumber(10, 30, day, 2, code);
     } while (!InRange(day, 1, 31));
 
-    if (!Special(code)) {
-        OutTextVec(1, 40, Text(390));
-        OutTextVec(1, 50, Text(400));
+    if (!EndedBySpecialKey(code)) {
+        OutTextVec(1, 40, LessonText(390));
+        OutTextVec(1, 50, LessonText(400));
         do {
             ReadNumber(100, 50, month, 2, code);
         } while (!InRange(month, 1, 12));
 
-        OutTextVec(1, 60, Text(401));
-        OutTextVec(1, 70, Text(402));
+        OutTextVec(1, 60, LessonText(401));
+        OutTextVec(1, 70, LessonText(402));
         do {
             ReadNumber(160, 70, year, 4, code);
         } while (!InRange(year, 1900, 2000) && !InRange(year, 0, 100));
 
-        OutTextVec(1, 90, Text(403));
+        OutTextVec(1, 90, LessonText(403));
         OutTextXY(1, 110,
-                  Cut(Text(404) + IntToStr(day) + Text(405) + IntToStr(month) + Text(405) +
+                  Joined(LessonText(404) + IntToStr(day) + LessonText(405) + IntToStr(month) + LessonText(405) +
                       IntToStr(year)));
     }
 
-    OutTextXY(1, 180, Text(406));
-    OutTextXY(1, 190, Text(407));
+    OutTextXY(1, 180, LessonText(406));
+    OutTextXY(1, 190, LessonText(407));
     FlushKeys();
     PageEnd(exit);
 }

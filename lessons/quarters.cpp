@@ -8,6 +8,7 @@
 #include "kit/fields.h"
 #include "kit/screen.h"
 #include "lessons/pages.h"
+#include "lessons/page_text.h"
 #include "lessons/pictures.h"
 #include "lessons/time_utils.h"
 #include "platform/graph.h"
@@ -16,17 +17,6 @@
 #include "vectext/vectext.h"
 
 namespace {
-
-void VecLine(int x, int y, int line) { OutTextVec(x, y, LessonLines[line]); }
-void FontLine(int x, int y, int line) { OutTextXY(x, y, LessonLines[line]); }
-
-// Body lines first..last at x 1, 10 pixels apart from y.
-void VecLines(int first, int last, int y) {
-    for (int line = first; line <= last; ++line, y += 10) VecLine(1, y, line);
-}
-
-// Waits for one key and forgets it.
-void Pause() { static_cast<void>(ReadKey()); }
 
 constexpr char Answer = '3';
 
@@ -60,10 +50,10 @@ void QuarterHoursPage(PageExit& exit) {
     ClockId a = 0, b = 0, c = 0;
     ClearScreen();
     CreateClock(130, 75, 35, a);
-    VecLines(220, 223, 10);
-    VecLines(224, 225, 60);
+    VecLines(1, 10, 220, 223);
+    VecLines(1, 60, 224, 225);
     ShowClock(a, ClockTime{11, 15, 0});
-    VecLines(226, 227, 80);
+    VecLines(1, 80, 226, 227);
     VecLine(1, 110, 228);
     CreateClock(35, 90, 35, b);
     ShowClock(b, ClockTime{11, 30, 0});
@@ -71,7 +61,7 @@ void QuarterHoursPage(PageExit& exit) {
     VecLine(1, 140, 230);
     CreateClock(35, 163, 35, c);
     ShowClock(c, ClockTime{11, 45, 0});
-    VecLines(231, 233, 150);
+    VecLines(1, 150, 231, 233);
     FontLine(1, 180, 234);
     FontLine(1, 190, 235);
     FlushKeys();
@@ -88,20 +78,20 @@ void SunMoonFramesPage(PageExit& exit) {
     ClearScreen();
     CreateClock(85, 40, 35, a);
     FontLine(1, 1, 236);
-    VecLines(237, 238, 10);
+    VecLines(1, 10, 237, 238);
     ShowClock(a, ClockTime{8, 0, 0});
-    VecLines(239, 244, 30);
+    VecLines(1, 30, 239, 244);
 
     // Question 1: is eight on the clock morning or evening?
     CheckDigitAnswer(Answer, code);
     if (code == CodeLetterV) {
         ClearArea(0, 1, 319, 100);
-        VecLines(245, 250, 30);
+        VecLines(1, 30, 245, 250);
         FontLine(1, 90, 251);
         Pause();
     } else if (code == CodeWrong || code == CodeComma) {
         ClearArea(0, 70, 319, 100);
-        VecLines(252, 253, 70);
+        VecLines(1, 70, 252, 253);
         FontLine(1, 90, 254);
         Pause();
     }
@@ -120,12 +110,12 @@ void SunMoonFramesPage(PageExit& exit) {
     CheckDigitAnswer(Answer, code);
     if (code == CodeLetterV) {
         ClearArea(0, 160, 319, 199);
-        VecLines(258, 260, 160);
+        VecLines(1, 160, 258, 260);
         FontLine(1, 190, 261);
         Pause();
     } else if (code == CodeWrong || code == CodeComma) {
         ClearArea(0, 160, 319, 199);
-        VecLines(262, 263, 170);
+        VecLines(1, 170, 262, 263);
         FontLine(1, 190, 264);
         Pause();
     }

@@ -12,6 +12,7 @@
 #include "kit/screen.h"
 #include "lessons/page_end.h"
 #include "lessons/pages.h"
+#include "lessons/page_text.h"
 #include "lessons/time_utils.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -20,13 +21,6 @@
 #include "vectext/vectext.h"
 
 namespace {
-
-const std::string& Text(int line) { return LessonLines[static_cast<std::size_t>(line)]; }
-
-// A pause: one key, whatever it is.
-void Pause() { static_cast<void>(ReadKey()); }
-
-bool GivenAway(InputCode code) { return code == CodeWrong || code == CodeComma; }
 
 constexpr char AnotherExercise = 'n';
 constexpr ClockTime HalfPastSix{6, 30, 0};
@@ -38,18 +32,18 @@ void WhichClockPage(PageExit& exit) {
     ClockId z = 0;
     CreateClock(35, 50, 35, z);  // shown only when the answer is given away
 
-    OutTextVec(1, 10, Text(267));
-    OutTextVec(1, 20, Text(268));
-    OutTextVec(1, 40, Text(269));
+    OutTextVec(1, 10, LessonText(267));
+    OutTextVec(1, 20, LessonText(268));
+    OutTextVec(1, 40, LessonText(269));
 
     InputCode code = CodeRight;
     CheckTypedTime(0, 0, HalfPastSix, false, code);
-    if (GivenAway(code)) {
+    if (AnswerGivenAway(code)) {
         ClearArea(0, 10, 319, 60);
-        OutTextVec(1, 30, Text(270));
-        OutTextVec(1, 40, Text(271));
+        OutTextVec(1, 30, LessonText(270));
+        OutTextVec(1, 40, LessonText(271));
         ShowClock(z, HalfPastSix);
-        OutTextXY(1, 60, Text(272));
+        OutTextXY(1, 60, LessonText(272));
         Pause();
     }
 
@@ -63,8 +57,8 @@ void WhichClockPage(PageExit& exit) {
     char key = 0;
     do {
         ClearArea(0, 85, 319, 199);
-        OutTextVec(1, 70, Text(273));
-        OutTextVec(1, 80, Text(274));
+        OutTextVec(1, 70, LessonText(273));
+        OutTextVec(1, 80, LessonText(274));
 
         const int k = Random(3) + 1;
         ClockTime t{};
@@ -75,28 +69,28 @@ void WhichClockPage(PageExit& exit) {
         GetClockTime(clocks[static_cast<std::size_t>(k - 1)], t);
         DrawDigitalTime(35, 120, t);
 
-        OutTextVec(1, 155, Text(275));
-        OutTextVec(1, 170, Text(276));
+        OutTextVec(1, 155, LessonText(275));
+        OutTextVec(1, 170, LessonText(276));
 
         const std::string number = IntToStr(k);
         CheckDigitAnswer(number[0], code);
-        if (GivenAway(code)) {
+        if (AnswerGivenAway(code)) {
             ClearArea(0, 170, 319, 199);
-            OutTextVec(1, 170, Text(278));
-            OutTextVec(110, 180, number + Text(279));
-            OutTextXY(1, 190, Text(280));
+            OutTextVec(1, 170, LessonText(278));
+            OutTextVec(110, 180, number + LessonText(279));
+            OutTextXY(1, 190, LessonText(280));
             Pause();
         }
 
         ClearArea(0, 180, 319, 199);
-        OutTextVec(1, 180, Text(281));
-        OutTextVec(1, 190, Text(282));
+        OutTextVec(1, 180, LessonText(281));
+        OutTextVec(1, 190, LessonText(282));
         key = ReadKey();
     } while (key == AnotherExercise);
 
     ClearArea(0, 180, 319, 199);
-    OutTextXY(1, 180, Text(283));
-    OutTextXY(1, 190, Text(284));
+    OutTextXY(1, 180, LessonText(283));
+    OutTextXY(1, 190, LessonText(284));
 
     DisposeClock(z);
     for (const ClockId id : clocks) DisposeClock(id);
@@ -109,17 +103,17 @@ void TypeTheTimePage(PageExit& exit) {
     ClockId c = 0;
     CreateClock(55, 135, 35, c);  // drawn by the exercise
 
-    OutTextVec(1, 1, Text(285));
-    for (int line = 286; line <= 293; ++line) OutTextVec(1, 10 * (line - 285), Text(line));
-    OutTextVec(1, 100, Text(294));
+    OutTextVec(1, 1, LessonText(285));
+    for (int line = 286; line <= 293; ++line) OutTextVec(1, 10 * (line - 285), LessonText(line));
+    OutTextVec(1, 100, LessonText(294));
 
     InputCode code = CodeRight;
     CheckDigitAnswer('3', code);
-    if (GivenAway(code)) {
+    if (AnswerGivenAway(code)) {
         ClearArea(0, 90, 319, 120);
-        OutTextVec(1, 90, Text(296));
-        OutTextVec(1, 100, Text(297));
-        OutTextXY(1, 110, Text(298));
+        OutTextVec(1, 90, LessonText(296));
+        OutTextVec(1, 100, LessonText(297));
+        OutTextXY(1, 110, LessonText(298));
         Pause();
     }
 
@@ -129,26 +123,26 @@ void TypeTheTimePage(PageExit& exit) {
         ClockTime t{};
         RandomTime(t);
         ShowClock(c, t);
-        OutTextXY(1, 110, Text(299));
-        OutTextVec(1, 120, Text(300));
+        OutTextXY(1, 110, LessonText(299));
+        OutTextVec(1, 120, LessonText(300));
 
         CheckTypedTime(0, 0, t, false, code);
-        if (GivenAway(code)) {
-            OutTextVec(1, 130, Text(301));
+        if (AnswerGivenAway(code)) {
+            OutTextVec(1, 130, LessonText(301));
             OutTextXY(110, 145,
-                      Text(302) + IntToStr(t.minute) + Text(303) + IntToStr(t.hour) + Text(304));
-            OutTextXY(1, 160, Text(305));
+                      LessonText(302) + IntToStr(t.minute) + LessonText(303) + IntToStr(t.hour) + LessonText(304));
+            OutTextXY(1, 160, LessonText(305));
             Pause();
         }
 
-        OutTextVec(1, 170, Text(306));
-        OutTextVec(1, 180, Text(307));
+        OutTextVec(1, 170, LessonText(306));
+        OutTextVec(1, 180, LessonText(307));
         key = ReadKey();
     } while (key == AnotherExercise);
 
     ClearArea(0, 170, 319, 199);
-    OutTextXY(1, 180, Text(327));
-    OutTextXY(1, 190, Text(328));
+    OutTextXY(1, 180, LessonText(327));
+    OutTextXY(1, 190, LessonText(328));
 
     DisposeClock(c);
     FlushKeys();
