@@ -26,14 +26,14 @@ bool AllAre(const bench::PrivateX& x, std::uint32_t colour) {
 
 // Seconds from the start of the process to the moment the screen shows what
 // it waits for; negative when it never does.
-double TimeToFrame(bench::PrivateX& x, bool tutorial, const std::string& outFile) {
+double TimeToFrame(bench::PrivateX& x, bool tutorial, const std::string& program, const std::string& outFile) {
     bench::PollUntil([&] { return AllAre(x, Root); }, 10, 0.005);  // the last window has gone
     bench::SleepSeconds(0.1);
     bench::SpawnOptions options;
     options.dir = CT_LESSON_DIR;
     options.outFile = outFile;
     const std::int64_t start = bench::NowNs();
-    const pid_t pid = bench::Spawn({tutorial ? CT_PROGRAM_BINARY : CT_BARE_BINARY}, options);
+    const pid_t pid = bench::Spawn({tutorial ? program : std::string(CT_BARE_BINARY)}, options);
     const bool seen = bench::PollUntil(
         [&] { return tutorial ? x.Pixel(Probe[0][0], Probe[0][1]) == Band : AllAre(x, 0x000000); }, 20, 0.0001);
     const std::int64_t end = bench::NowNs();
@@ -55,7 +55,9 @@ double TimeToFrame(bench::PrivateX& x, bool tutorial, const std::string& outFile
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Arguments, for comparing builds: ROUNDS [PROGRAM]
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const std::string program = argc > 2 ? argv[2] : CT_PROGRAM_BINARY;
     bench::PrivateX x;  // full screen needs a window manager
     if (!x.Ok()) return 1;
     x.SetRootColour(Root);
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
     std::vector<double> tutorial;
     for (int k = 0; k < rounds; ++k) {
         for (const bool isTutorial : {k % 2 == 0, k % 2 != 0}) {
-            const double s = TimeToFrame(x, isTutorial, outFile);
+            const double s = TimeToFrame(x, isTutorial, program, outFile);
             if (s < 0) {
                 std::printf("%s: no frame seen\n", isTutorial ? "tutorial" : "bare program");
                 return 1;

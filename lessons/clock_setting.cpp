@@ -1,29 +1,19 @@
 // Page 12: the pupil sets three clocks by turning their hands, to 3:05, 2:45
 // and 2:00:02. After each task the clock is wiped; the answer, an
-// explanation or nothing follows, by how the task ended.
+// explanation or nothing follows, by how the task ended. A pause reads one
+// key: of a key without a character it takes the 0 and leaves the scan code,
+// which the next task or the page end then reads as its first key.
 #include "clock/clock.h"
 #include "kit/fields.h"
 #include "kit/screen.h"
+#include "lessons/page_text.h"
 #include "lessons/pages.h"
 #include "lessons/time_utils.h"
 #include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "shell/lesson_text.h"
-#include "vectext/vectext.h"
 
 namespace {
 
-void VecLine(int x, int y, int line) { OutTextVec(x, y, LessonLines[line]); }
-void FontLine(int x, int y, int line) { OutTextXY(x, y, LessonLines[line]); }
-
 constexpr int Radius = 35;
-
-// The pupil reads what is shown, then presses a key; its character is not
-// used. A key without a character leaves its second code waiting, and the
-// next read takes it.
-void Pause() { static_cast<void>(ReadKey()); }
-
-bool AnswerGivenAway(InputCode code) { return code == CodeWrong || code == CodeComma; }
 
 }  // namespace
 
@@ -70,19 +60,13 @@ void ClockSettingPage(PageExit& exit) {
     ClockId b = 1;
     CreateClock(83, 100, Radius, b);
     ShowClock(b, start);
-    VecLine(1, 90, 184);
-    VecLine(1, 100, 185);
-    VecLine(1, 110, 186);
+    VecLines(1, 90, 184, 186);
     CheckClockAnswer(b, targetB, code);
     HideClock(b);  // clears (48, 65)-(118, 135)
     if (code == CodeLetterV) {
         ClearArea(0, 70, 319, 199);
-        VecLine(1, 90, 187);
-        VecLine(1, 100, 188);
-        VecLine(1, 110, 189);
-        VecLine(1, 120, 200);
-        VecLine(1, 130, 201);
-        VecLine(1, 140, 202);
+        VecLines(1, 90, 187, 189);
+        VecLines(1, 120, 200, 202);
         FontLine(1, 150, 203);
         Pause();
     } else if (AnswerGivenAway(code)) {
@@ -108,7 +92,7 @@ void ClockSettingPage(PageExit& exit) {
     HideClock(c);  // clears (5, 105)-(75, 175)
     if (code == CodeLetterV) {
         ClearArea(0, 110, 319, 199);
-        for (int i = 0; i < 5; ++i) VecLine(1, 120 + 10 * i, 210 + i);
+        VecLines(1, 120, 210, 214);
         ShowClock(c, targetC);
         FontLine(1, 180, 215);
         Pause();

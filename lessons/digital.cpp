@@ -3,29 +3,21 @@
 #include "clock/clock.h"
 #include "kit/fields.h"
 #include "kit/screen.h"
+#include "lessons/page_text.h"
 #include "lessons/pages.h"
 #include "lessons/time_utils.h"
 #include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "shell/lesson_text.h"
-#include "vectext/vectext.h"
 
 namespace {
 
-void VecLine(int x, int y, int line) { OutTextVec(x, y, LessonLines[line]); }
-void FontLine(int x, int y, int line) { OutTextXY(x, y, LessonLines[line]); }
-
 constexpr int Radius = 35;
-
-// The pupil reads the answer, then presses a key; the key only ends the wait.
-void PauseForKey() { static_cast<void>(ReadKey()); }
 
 }  // namespace
 
 void TypeNineteenPage(PageExit& exit) {
     constexpr ClockTime target{19, 0, 0};
     ClearScreen();
-    for (int i = 0; i < 12; ++i) VecLine(0, 10 + 10 * i, 110 + i);
+    VecLines(0, 10, 110, 121);
     VecLine(1, 150, 122);
     VecLine(1, 160, 123);
 
@@ -34,7 +26,7 @@ void TypeNineteenPage(PageExit& exit) {
     switch (code) {
         case CodeLetterV:
             ClearArea(0, 10, 319, 199);
-            for (int i = 0; i < 7; ++i) VecLine(1, 70 + 10 * i, 124 + i);
+            VecLines(1, 70, 124, 130);
             break;
         case CodeComma:
         case CodeWrong:
@@ -59,9 +51,9 @@ void SetNineOClockPage(PageExit& exit) {
     SetColor(2);
     FontLine(1, 10, 134);
     SetColor(GetMaxColor());
-    for (int i = 0; i < 6; ++i) VecLine(1, 20 + 10 * i, 135 + i);
+    VecLines(1, 20, 135, 140);
     DrawDigitalTime(34, 23, ClockTime{8, 30, 0});
-    for (int i = 0; i < 7; ++i) VecLine(1, 80 + 10 * i, 141 + i);
+    VecLines(1, 80, 141, 147);
     DrawDigitalTime(110, 125, target);
     ShowClock(clock, ClockTime{12, 0, 0});
     FontLine(1, 150, 148);
@@ -70,13 +62,13 @@ void SetNineOClockPage(PageExit& exit) {
 
     InputCode code = CodeOther;
     CheckClockAnswer(clock, target, code);
-    if (code == CodeComma || code == CodeWrong) {
+    if (AnswerGivenAway(code)) {
         HideClock(clock);
         ClearArea(0, 150, 319, 199);
         VecLine(1, 150, 151);
         ShowClock(clock, target);
         FontLine(1, 160, 152);
-        PauseForKey();
+        Pause();  // the pupil reads the answer; the key only ends the wait
     }
     FontLine(1, 180, 153);
     FontLine(1, 190, 154);
@@ -100,10 +92,10 @@ void TypeTenToTwelvePage(PageExit& exit) {
     switch (code) {
         case CodeLetterV:
             ClearArea(0, 0, 319, 60);
-            for (int i = 0; i < 4; ++i) VecLine(1, 10 + 10 * i, 158 + i);
+            VecLines(1, 10, 158, 161);
             DrawDigitalTime(30, 25, target);
             FontLine(1, 50, 162);
-            PauseForKey();
+            Pause();  // the pupil reads the answer; the key only ends the wait
             break;
         case CodeComma:
         case CodeWrong:
@@ -112,12 +104,12 @@ void TypeTenToTwelvePage(PageExit& exit) {
             VecLine(1, 30, 164);
             DrawDigitalTime(30, 25, target);
             FontLine(1, 50, 165);
-            PauseForKey();
+            Pause();  // the pupil reads the answer; the key only ends the wait
             break;
         default:
             break;
     }
-    for (int i = 0; i < 6; ++i) VecLine(1, 60 + 10 * i, 166 + i);
+    VecLines(1, 60, 166, 171);
     ShowClock(clock, ClockTime{10, 30, 0});
     FontLine(1, 180, 172);
     FontLine(1, 190, 173);

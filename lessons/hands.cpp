@@ -5,17 +5,13 @@
 
 #include "clock/clock.h"
 #include "kit/screen.h"
+#include "lessons/page_text.h"
 #include "lessons/pages.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
-#include "shell/lesson_text.h"
-#include "vectext/vectext.h"
 
 namespace {
-
-void VecLine(int x, int y, int line) { OutTextVec(x, y, LessonLines[line]); }
-void FontLine(int x, int y, int line) { OutTextXY(x, y, LessonLines[line]); }
 
 // Page 2's legend: one phase per hand, in this order. Each phase flashes its
 // hand until the shared step counter passes its limit, nine flashes when no
@@ -72,10 +68,7 @@ void HandsPage(PageExit& exit) {
     VecLine(1, 70, 11);
     VecLine(1, 80, 12);
     VecLine(1, 90, 13);
-    VecLine(1, 130, 14);
-    VecLine(1, 140, 15);
-    VecLine(1, 150, 16);
-    VecLine(1, 160, 17);
+    VecLines(1, 130, 14, 17);
     FontLine(1, 180, 18);
     FontLine(1, 190, 19);
     RunLegend(clock);
@@ -92,9 +85,9 @@ void ClockAtTwelveTenPage(PageExit& exit) {
     SetColor(2);
     FontLine(1, 10, 23);
     SetColor(GetMaxColor());
-    for (int i = 0; i < 4; ++i) VecLine(1, 20 + 10 * i, 24 + i);
+    VecLines(1, 20, 24, 27);
     ShowClock(clock, ClockTime{12, 10, 0});
-    for (int i = 0; i < 9; ++i) VecLine(1, 90 + 10 * i, 28 + i);
+    VecLines(1, 90, 28, 36);
     FontLine(1, 180, 37);
     FontLine(1, 190, 38);
     ClockPageEnd(clock, exit);  // disposes of the clock
@@ -105,8 +98,8 @@ void ClockAtTwelvePage(PageExit& exit) {
     ClockId clock = 1;
     CreateClockWithSeconds(150, 92, 40, clock);
     ShowClock(clock, ClockTime{12, 0, 0});
-    for (int i = 0; i < 5; ++i) VecLine(1, 10 + 10 * i, 39 + i);
-    for (int i = 0; i < 4; ++i) VecLine(1, 130 + 10 * i, 44 + i);
+    VecLines(1, 10, 39, 43);
+    VecLines(1, 130, 44, 47);
     FontLine(1, 180, 48);
     FontLine(1, 190, 49);
     ClockPageEnd(clock, exit);  // disposes of the clock

@@ -4,16 +4,12 @@
 #include "clock/clock.h"
 #include "kit/fields.h"
 #include "kit/screen.h"
+#include "lessons/page_text.h"
 #include "lessons/pages.h"
 #include "lessons/time_utils.h"
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
-#include "vectext/vectext.h"
 
 namespace {
-
-void VecLine(int x, int y, int line) { OutTextVec(x, y, LessonLines[line]); }
-void FontLine(int x, int y, int line) { OutTextXY(x, y, LessonLines[line]); }
 
 constexpr int Radius = 35;
 
@@ -23,7 +19,7 @@ void ThreeClocksPage(PageExit& exit) {
     ClearScreen();
     ClockId a = 1;
     CreateClock(35, 35, Radius, a);
-    for (int i = 0; i < 4; ++i) VecLine(1, 10 + 10 * i, 79 + i);
+    VecLines(1, 10, 79, 82);
     ShowClock(a, ClockTime{7, 0, 0});
     VecLine(1, 50, 83);
     VecLine(1, 80, 84);
@@ -31,7 +27,7 @@ void ThreeClocksPage(PageExit& exit) {
     ClockId b = 1;
     CreateClock(90, 90, Radius, b);
     ShowClock(b, ClockTime{8, 0, 0});
-    for (int i = 0; i < 4; ++i) VecLine(1, 130 + 10 * i, 86 + i);
+    VecLines(1, 130, 86, 89);
     ClockId c = 1;
     CreateClock(50, 150, Radius, c);
     ShowClock(c, ClockTime{11, 50, 0});
@@ -54,9 +50,7 @@ void SetSevenOClockPage(PageExit& exit) {
     ClockId b = 1;
     CreateClock(125, 60, Radius, b);
     ShowClock(b, ClockTime{4, 0, 0});
-    VecLine(1, 90, 94);
-    VecLine(1, 100, 95);
-    VecLine(1, 110, 96);
+    VecLines(1, 90, 94, 96);
     SetColor(2);
     VecLine(1, 130, 97);
     VecLine(1, 140, 98);
@@ -74,7 +68,7 @@ void SetSevenOClockPage(PageExit& exit) {
     switch (code) {
         case CodeLetterV:
             ClearArea(0, 130, 319, 199);
-            for (int i = 0; i < 5; ++i) VecLine(1, 130 + 10 * i, 102 + i);
+            VecLines(1, 130, 102, 106);
             ShowClock(c, target);
             break;
         case CodeComma:
