@@ -22,16 +22,17 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 namespace bench {
 
 namespace {
 
-// Peaks read from traced children when they stopped at their end.
-std::map<pid_t, long> tracedPeaks;
-std::map<pid_t, bool> traced;
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -99,11 +100,12 @@ double Percentile(std::vector<double> v, double p) {
 
 // ---- Child processes -------------------------------------------------------
 
-pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options) {
+namespace {
+
+pid_t ForkAndExec(const std::vector<std::string>& argv, const SpawnOptions& options) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = fork();
-    if (pid < 0) return -1;
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) _exit(126);
@@ -112,52 +114,121 @@ pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options) {
         if (options.traceExit) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ExecOrDie(argv);
     }
-    if (options.traceExit) {
-        // The child stops once its program is loaded: from then on it stops
-        // again just before it ends.
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
-            ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-                   reinterpret_cast<void*>(static_cast<long>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL)));
-            ptrace(PTRACE_CONT, pid, nullptr, nullptr);
-            traced[pid] = true;
-        }
-    }
     return pid;
 }
 
-ChildEnd WaitChild(pid_t pid, double timeoutSeconds) {
+ChildEnd Ended(int status, const rusage& usage) {
     ChildEnd end;
+    end.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    end.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return end;
+}
+
+// A traced child is served by a thread of its own, its tracer: it lets the
+// child go on at every stop, and reads its peak at the stop just before the
+// end. The child's end is handed over through this table.
+struct TracedChild {
+    std::thread tracer;
+    std::optional<ChildEnd> end;
+};
+std::mutex tracedLock;
+std::map<pid_t, TracedChild> tracedChildren;
+
+void Trace(std::promise<pid_t> started, std::vector<std::string> argv, SpawnOptions options) {
+    const pid_t pid = ForkAndExec(argv, options);
+    int status = 0;
+    // The child stops once its program is loaded: from then on it stops again
+    // just before it ends.
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+               reinterpret_cast<void*>(static_cast<long>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL)));
+        ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    }
+    started.set_value(pid);
+    if (pid <= 0) return;
+    long peak = 0;
+    while (true) {
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid) return;
+        if (WIFSTOPPED(status)) {
+            int forward = WSTOPSIG(status);
+            if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+                peak = PeakKbFromProc(pid);
+                forward = 0;
+            } else if (forward == SIGTRAP) {
+                forward = 0;
+            }
+            ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(forward)));
+            continue;
+        }
+        ChildEnd end = Ended(status, usage);
+        end.peakKb = peak;
+        const std::lock_guard lock(tracedLock);
+        tracedChildren[pid].end = end;
+        return;
+    }
+}
+
+}  // namespace
+
+pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options) {
+    if (!options.traceExit) return ForkAndExec(argv, options);
+    std::promise<pid_t> started;
+    std::future<pid_t> pid = started.get_future();
+    std::thread tracer(Trace, std::move(started), argv, options);
+    const pid_t child = pid.get();
+    if (child <= 0) {
+        tracer.join();
+        return child;
+    }
+    const std::lock_guard lock(tracedLock);
+    tracedChildren[child].tracer = std::move(tracer);
+    return child;
+}
+
+ChildEnd WaitChild(pid_t pid, double timeoutSeconds, bool killLate) {
     const double deadline = NowSeconds() + timeoutSeconds;
+    bool timedOut = false;
+    bool isTraced = false;
+    {
+        const std::lock_guard lock(tracedLock);
+        isTraced = tracedChildren.count(pid) != 0;
+    }
     long polledPeak = 0;
     while (true) {
-        int status = 0;
-        rusage usage{};
-        const pid_t got = wait4(pid, &status, WNOHANG, &usage);
-        if (got == pid) {
-            if (WIFSTOPPED(status)) {
-                int forward = WSTOPSIG(status);
-                if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-                    tracedPeaks[pid] = PeakKbFromProc(pid);
-                    forward = 0;
-                } else if (forward == SIGTRAP) {
-                    forward = 0;
-                }
-                ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(forward)));
-                continue;
+        if (isTraced) {
+            std::unique_lock lock(tracedLock);
+            TracedChild& child = tracedChildren[pid];
+            if (child.end) {
+                ChildEnd end = *child.end;
+                std::thread tracer = std::move(child.tracer);
+                tracedChildren.erase(pid);
+                lock.unlock();
+                tracer.join();
+                end.timedOut = timedOut;
+                return end;
             }
-            end.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            end.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-            end.peakKb = tracedPeaks.count(pid) != 0 ? tracedPeaks[pid] : polledPeak;
-            tracedPeaks.erase(pid);
-            traced.erase(pid);
-            return end;
+        } else {
+            int status = 0;
+            rusage usage{};
+            const pid_t got = wait4(pid, &status, WNOHANG, &usage);
+            if (got == pid) {
+                ChildEnd end = Ended(status, usage);
+                end.peakKb = polledPeak;
+                end.timedOut = timedOut;
+                return end;
+            }
+            if (got < 0) return ChildEnd{};
+            polledPeak = std::max(polledPeak, PeakKbFromProc(pid));
         }
-        if (got < 0) return end;
-        polledPeak = std::max(polledPeak, PeakKbFromProc(pid));
-        if (NowSeconds() > deadline && !end.timedOut) {
-            end.timedOut = true;
+        if (NowSeconds() > deadline && !timedOut) {
+            timedOut = true;
+            if (!killLate) {
+                ChildEnd running;
+                running.timedOut = true;
+                return running;
+            }
             kill(pid, SIGKILL);
         }
         SleepSeconds(0.002);
@@ -327,6 +398,18 @@ std::uint32_t PrivateX::Pixel(int x, int y) const {
     std::uint32_t v = 0;
     std::memcpy(&v, p, sizeof v);  // the server's own (little-endian) order
     return v & 0xFFFFFFU;
+}
+
+void PrivateX::SaveScreen(const std::string& file) const {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << width_ << " " << height_ << "\n255\n";
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const std::uint32_t c = Pixel(x, y);
+            const char rgb[3] = {static_cast<char>(c >> 16), static_cast<char>(c >> 8), static_cast<char>(c)};
+            out.write(rgb, 3);
+        }
+    }
 }
 
 void PrivateX::SetRootColour(std::uint32_t rgb) {

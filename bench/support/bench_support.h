@@ -33,6 +33,8 @@ public:
     std::uint32_t Pixel(int x, int y) const;  // 0xRRGGBB
     // Paints the root window one colour (so that a black window shows up).
     void SetRootColour(std::uint32_t rgb);
+    // Saves the screen as a PPM picture (to look at after a failure).
+    void SaveScreen(const std::string& file) const;
 
 private:
     bool StartServer(int number);
@@ -68,8 +70,9 @@ struct ChildEnd {
     long peakKb = 0;        // VmHWM just before the end (traced children), else 0
     bool timedOut = false;
 };
-// Waits for the child to end (killing it after timeoutSeconds).
-ChildEnd WaitChild(pid_t pid, double timeoutSeconds);
+// Waits for the child to end; after timeoutSeconds it is killed, or (without
+// kill) left running and timedOut set.
+ChildEnd WaitChild(pid_t pid, double timeoutSeconds, bool kill = true);
 // Asks the child to end (SIGTERM), then waits for it.
 ChildEnd StopChild(pid_t pid, double timeoutSeconds = 5);
 

@@ -3,11 +3,10 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
+
+#include "platform/sdl/sdl_quiet.h"
 
 namespace sdlaudio {
 
@@ -37,36 +36,11 @@ void FillAudio(void* /*user*/, Uint8* stream, int length) {
     }
 }
 
-// Standard error goes to /dev/null while this lives: some sound libraries
-// write their complaints there when no device answers.
-class QuietConsole {
-public:
-    QuietConsole() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietConsole() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietConsole(const QuietConsole&) = delete;
-    QuietConsole& operator=(const QuietConsole&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 }  // namespace
 
 bool OpenAudio() {
     if (device != 0) return true;
-    QuietConsole quiet;
+    const sdlquiet::QuietConsole quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = WantedRate;
@@ -86,7 +60,7 @@ bool OpenAudio() {
 
 void CloseAudio() {
     if (device == 0) return;
-    QuietConsole quiet;
+    const sdlquiet::QuietConsole quiet;
     SDL_CloseAudioDevice(device);
     device = 0;
     toneHz = 0;

@@ -4,12 +4,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+#include <string_view>
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_picture.h"
+#include "platform/sdl/sdl_quiet.h"
 #include "platform/system.h"
 
 // The key table names key positions by SDL's numbers.
@@ -40,6 +44,17 @@ constexpr const char* WindowTitle = "Clock tutorial";
 
 using Clock = std::chrono::steady_clock;
 
+// KeyPressed shows the picture only when the program has gone on this long
+// without waiting (see PollKeys).
+constexpr auto PollShowAfter = std::chrono::milliseconds(50);
+
+// Drivers that SDL falls back on when it finds no display: they show nothing,
+// so a pupil would face a program that waits for keys no one can press.
+bool ShowsNothing(const char* driver) {
+    const std::string_view name = driver != nullptr ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
 // The size of the window out of full screen: the largest whole multiple of
 // 320x240 that takes at most four fifths of the desktop.
 void WindowedSize(int& width, int& height) {
@@ -54,7 +69,7 @@ void WindowedSize(int& width, int& height) {
 
 }  // namespace
 
-SdlHost::SdlHost() : start_(Clock::now()), texels_(ScreenBytes) {}
+SdlHost::SdlHost() : start_(Clock::now()), held_(ScreenBytes) {}
 
 std::uint64_t SdlHost::NowMs() {
     return static_cast<std::uint64_t>(
@@ -67,12 +82,20 @@ std::uint32_t SdlHost::RandomSeed() {
 }
 
 bool SdlHost::OpenDisplay(std::string& reason) {
+    // What the display and GL libraries say while SDL looks for a display and
+    // a renderer stays off the console; failures come back in the reason.
+    const sdlquiet::QuietConsole quiet;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
         return false;
     }
     videoUp_ = true;
+    if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        reason = "no display";
+        CloseDisplay();
+        return false;
+    }
     int width = 0;
     int height = 0;
     WindowedSize(width, height);
@@ -98,9 +121,7 @@ bool SdlHost::OpenDisplay(std::string& reason) {
         CloseDisplay();
         return false;
     }
-    SDL_RendererInfo info{};
-    targetsWork_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    if (!MakeTextures()) {
+    if (!MakePicture(CurrentLayout())) {
         reason = SDL_GetError();
         CloseDisplay();
         return false;
@@ -112,20 +133,34 @@ bool SdlHost::OpenDisplay(std::string& reason) {
     SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
     SDL_ShowCursor(SDL_DISABLE);
 
-    sdlaudio::OpenAudio();  // silent without a device
+    // The window goes black at once; the picture follows when the program
+    // first waits. The sound card is opened then too (or at the first tone,
+    // if that comes first): looking for it can take a tenth of a second
+    // where there is none, which the first page need not wait for.
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderPresent(renderer_.get());
     redraw_ = true;
-    Present();
+    audioPending_ = true;
+    lastWait_ = Clock::now();
     return true;
 }
 
+void SdlHost::OpenAudioIfPending() {
+    if (!audioPending_) return;
+    audioPending_ = false;
+    sdlaudio::OpenAudio();  // silent without a device
+}
+
 void SdlHost::CloseDisplay() {
+    audioPending_ = false;
     sdlaudio::CloseAudio();
-    enlarged_.reset();
-    source_.reset();
+    picture_.reset();
+    pictureScaleX_ = 0;
+    pictureScaleY_ = 0;
+    pictureHeld_ = false;
     renderer_.reset();
     window_.reset();
-    enlargedWidth_ = 0;
-    enlargedHeight_ = 0;
     if (videoUp_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoUp_ = false;
@@ -137,58 +172,102 @@ void SdlHost::Finish(int /*code*/) {
     SDL_Quit();
 }
 
-bool SdlHost::MakeTextures() {
-    source_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    ScreenWidth, ScreenHeight));
-    if (!source_) return false;
-    SDL_SetTextureScaleMode(source_.get(), SDL_ScaleModeNearest);
-    enlarged_.reset();
-    enlargedWidth_ = 0;
-    enlargedHeight_ = 0;
+sdlpicture::Layout SdlHost::CurrentLayout() {
+    int outWidth = 0;
+    int outHeight = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &outWidth, &outHeight);
+    return sdlpicture::ComputeLayout(outWidth, outHeight);
+}
+
+bool SdlHost::MakePicture(const sdlpicture::Layout& layout) {
+    if (picture_ && pictureScaleX_ == layout.scaleX && pictureScaleY_ == layout.scaleY) return true;
+    picture_.reset();
+    pictureHeld_ = false;
+    // The whole-number enlargement; if a texture that large cannot be had,
+    // the plain 320x200 one (its columns then come out unevenly wide).
+    for (const auto& [sx, sy] : {std::pair{layout.scaleX, layout.scaleY}, std::pair{1, 1}}) {
+        picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         ScreenWidth * sx, ScreenHeight * sy));
+        if (picture_) {
+            SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeLinear);
+            pictureScaleX_ = sx;
+            pictureScaleY_ = sy;
+            return true;
+        }
+    }
+    pictureScaleX_ = 0;
+    pictureScaleY_ = 0;
+    return false;
+}
+
+bool SdlHost::UpdatePicture() {
+    const auto pixels = ScreenPixels();
+    // The box around the pixels that differ from those the texture holds.
+    int top = ScreenHeight;
+    int bottom = -1;
+    int left = ScreenWidth;
+    int right = -1;
+    for (int y = 0; y < ScreenHeight; ++y) {
+        const std::uint8_t* now = pixels.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
+        const std::uint8_t* held = held_.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
+        int first = 0;
+        int last = ScreenWidth - 1;
+        if (pictureHeld_) {
+            if (std::memcmp(now, held, ScreenWidth) == 0) continue;
+            while (now[first] == held[first]) ++first;
+            while (now[last] == held[last]) --last;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) return false;
+
+    // Every pixel becomes ScaleX by ScaleY texels; the box goes to the
+    // texture in bands of rows, through a buffer of moderate size.
+    const int sx = pictureScaleX_;
+    const int sy = pictureScaleY_;
+    const int width = (right - left + 1) * sx;
+    constexpr int BandTexels = 65536;
+    const int bandRows = std::max(1, BandTexels / (width * sy));
+    for (int y0 = top; y0 <= bottom; y0 += bandRows) {
+        const int rows = std::min(bandRows, bottom - y0 + 1);
+        band_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows * sy));
+        for (int r = 0; r < rows; ++r) {
+            const std::uint8_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y0 + r) * ScreenWidth + left;
+            std::uint32_t* line = band_.data() + static_cast<std::ptrdiff_t>(r) * sy * width;
+            for (int x = 0; x <= right - left; ++x) std::fill_n(line + x * sx, sx, sdlpicture::Palette[from[x] & 3U]);
+            for (int k = 1; k < sy; ++k) std::copy_n(line, width, line + static_cast<std::ptrdiff_t>(k) * width);
+        }
+        const SDL_Rect rect{left * sx, y0 * sy, width, rows * sy};
+        SDL_UpdateTexture(picture_.get(), &rect, band_.data(), width * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    // Columns outside left..right are the same in every row: whole rows can be kept.
+    std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(top) * ScreenWidth,
+              pixels.begin() + static_cast<std::ptrdiff_t>(bottom + 1) * ScreenWidth,
+              held_.begin() + static_cast<std::ptrdiff_t>(top) * ScreenWidth);
+    pictureHeld_ = true;
     return true;
 }
 
 void SdlHost::Present() {
     if (!renderer_) return;
-    if (!source_ && !MakeTextures()) return;
-
+    const sdlpicture::Layout layout = CurrentLayout();
+    if (!MakePicture(layout)) return;
     const std::uint64_t generation = ScreenGeneration();
-    const auto pixels = ScreenPixels();
-    for (std::size_t i = 0; i < texels_.size(); ++i) texels_[i] = sdlpicture::Palette[pixels[i] & 3U];
-    SDL_UpdateTexture(source_.get(), nullptr, texels_.data(), ScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    const bool changed = UpdatePicture();
+    shownGeneration_ = generation;
+    if (!changed && !redraw_) return;  // the window shows this picture already
 
+    // One smooth pass from the enlarged picture to its final size, between
+    // black borders.
     SDL_Renderer* renderer = renderer_.get();
-    SDL_SetRenderTarget(renderer, nullptr);
-    int outWidth = 0;
-    int outHeight = 0;
-    SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
-    const sdlpicture::Layout layout = sdlpicture::ComputeLayout(outWidth, outHeight);
-
-    // The whole-number enlargement without smoothing, on a texture of its own.
-    SDL_Texture* picture = source_.get();
-    if (targetsWork_) {
-        const int w = ScreenWidth * layout.scaleX;
-        const int h = ScreenHeight * layout.scaleY;
-        if (!enlarged_ || enlargedWidth_ != w || enlargedHeight_ != h) {
-            enlarged_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-            enlargedWidth_ = enlarged_ ? w : 0;
-            enlargedHeight_ = enlarged_ ? h : 0;
-            if (enlarged_) SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear);
-        }
-        if (enlarged_ && SDL_SetRenderTarget(renderer, enlarged_.get()) == 0) {
-            SDL_RenderCopy(renderer, source_.get(), nullptr, nullptr);
-            SDL_SetRenderTarget(renderer, nullptr);
-            picture = enlarged_.get();
-        }
-    }
-
-    // Then one smooth pass to the final size, between black borders.
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const SDL_Rect target{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
-    SDL_RenderCopy(renderer, picture, nullptr, &target);
+    SDL_RenderCopy(renderer, picture_.get(), nullptr, &target);
     SDL_RenderPresent(renderer);
-    shownGeneration_ = generation;
     redraw_ = false;
 }
 
@@ -242,8 +321,10 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
             redraw_ = true;
             break;
         case SDL_RENDER_DEVICE_RESET:
-            enlarged_.reset();
-            source_.reset();
+            picture_.reset();  // made again, and filled whole, at the next present
+            pictureScaleX_ = 0;
+            pictureScaleY_ = 0;
+            pictureHeld_ = false;
             redraw_ = true;
             break;
         default:
@@ -261,7 +342,14 @@ void SdlHost::WaitForKey() {
     while (true) {
         HandleEvents();
         PresentIfChanged();
-        if (keyboard::PendingReads() > 0) return;
+        if (keyboard::PendingReads() > 0) {
+            lastWait_ = Clock::now();
+            return;
+        }
+        if (audioPending_) {
+            OpenAudioIfPending();
+            continue;  // keys may have come meanwhile
+        }
         if (!videoUp_) {
             // No window, so no key can come: wait without spinning.
             SDL_Delay(100);
@@ -277,8 +365,17 @@ void SdlHost::WaitForKey() {
 }
 
 void SdlHost::PollKeys() {
-    PresentIfChanged();
+    // Between the frames of an animation KeyPressed comes right after a Delay,
+    // with the next frame half drawn (the sprite taken away, not yet put at
+    // its next place); showing that would cost a present outside the Delays,
+    // once a frame, and the pass would last longer by all of them. So the
+    // picture is shown here only when the program has gone on for a while
+    // without waiting.
     HandleEvents();
+    if (Clock::now() - lastWait_ >= PollShowAfter) {
+        PresentIfChanged();
+        lastWait_ = Clock::now();
+    }
 }
 
 void SdlHost::Wait(unsigned ms) {
@@ -307,9 +404,13 @@ void SdlHost::Wait(unsigned ms) {
         // The rest is counted out without sleeping, which could overshoot.
     }
     HandleEvents();
+    lastWait_ = Clock::now();
 }
 
-void SdlHost::StartSound(unsigned hz) { sdlaudio::PlayTone(hz); }
+void SdlHost::StartSound(unsigned hz) {
+    OpenAudioIfPending();
+    sdlaudio::PlayTone(hz);
+}
 
 void SdlHost::StopSound() { sdlaudio::StopTone(); }
 

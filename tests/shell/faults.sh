@@ -161,17 +161,7 @@ for row in "${cuts[@]}"; do
 done
 
 # Every slot 80 bytes of all byte values but CR (a line end) and 0x1A (the end of the data).
-LC_ALL=C awk 'BEGIN {
-  for (n = 1; n <= 461; n++) {
-    printf "%d ", n
-    for (i = 0; i < 80; i++) {
-      b = (n * 7 + i * 13) % 256
-      if (b == 13 || b == 26) b = 65
-      printf "%c", b
-    }
-    printf "\r\n"
-  }
-}' >"$work/wild.txt"
+"$work/soak_keys" wild-text >"$work/wild.txt"
 if run_with wild "$work/wild.txt"; then
   echo "ok: lines of 80 bytes of every value: runs through the tutorial ($(grep -c ' page ' "$work/runs/wild/trace") page visits)"
 fi

@@ -38,7 +38,7 @@ round() {
   printf 'wait 5\nkeys x\nwait 5\nkeys x\nwait 5\nkeys %s\nwait 5\nkeys <PgUp>\nwait 5\nkeys <PgUp>\n' "$answer"
 }
 script() {
-  local rounds=$1 spare=$2 answers=(x , v)
+  local rounds=$1 spare=$2 answers=(x "," v)
   printf 'keys abc<Enter>\nwait 100\nkeys x\nwait 100\nkeys 2\n'
   for ((i = 0; i < rounds; i++)); do round "${answers[i % 3]}"; done
   printf 'wait 5\nkeys <Esc>\n'

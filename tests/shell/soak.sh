@@ -10,4 +10,8 @@ src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
 
 seeds=150
 if grep -q '^CT_SANITIZE:BOOL=ON' "$bin/CMakeCache.txt" 2>/dev/null; then seeds=600; fi
-exec "$src/scripts/soak" --build "$bin" --first 1 --seeds "${CT_SOAK_SEEDS:-$seeds}" --presses 2000
+"$src/scripts/soak" --build "$bin" --first 1 --seeds "${CT_SOAK_SEEDS:-$seeds}" --presses 2000
+# The same storms over lesson texts that no writer would make: none at all,
+# and lines far wider than the screen of bytes without glyphs.
+"$src/scripts/soak" --build "$bin" --first 1 --seeds $((seeds / 6)) --presses 2000 --text empty
+"$src/scripts/soak" --build "$bin" --first 1 --seeds $((seeds / 6)) --presses 2000 --text wild

@@ -6,9 +6,8 @@
 #
 # The runs are key storms (tests/soak/soak_keys.cpp) that reach all 24 pages:
 # the first few seeds whose run, tried natively first, shows every page and
-# ends by the pupil's Esc or after the last page. A run through the whole
-# tutorial written out by hand is added when there is one
-# (tests/fixtures/full_run.txt).
+# ends by the pupil's Esc or after the last page. Then the complete run of
+# tests/full_run_test.cpp, which answers every page as a pupil would.
 set -euo pipefail
 bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
 src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
@@ -45,10 +44,6 @@ for seed in $(seq 1 300); do
   [ "$pages" -eq 24 ] && runs+=("storm-$seed.txt:$seed")
 done
 ((${#runs[@]} == wanted_runs)) || fail "only ${#runs[@]} of seeds 1..300 run through all 24 pages"
-if [ -f "$src/tests/fixtures/full_run.txt" ]; then
-  cp "$src/tests/fixtures/full_run.txt" "$work/full_run.txt"
-  runs+=("full_run.txt:1")
-fi
 
 for run in "${runs[@]}"; do
   script=${run%%:*}
@@ -74,4 +69,30 @@ for run in "${runs[@]}"; do
   echo "$script: $(grep -c ' page ' "$work/trace") page visits, $(grep -c ' key ' "$work/trace") keys read," \
     "exit $status; $(grep -o 'in use at exit: .*' "$work/valgrind.log")"
 done
+
+# The complete run of tests/full_run_test.cpp (a pupil who answers every
+# page rightly, to the end of the program): the test under valgrind, and with
+# it every replay host it starts.
+full_run="$bin/tests/full_run_test"
+if [ -x "$full_run" ]; then
+  mkdir -p "$work/full"
+  status=0
+  valgrind --tool=memcheck --trace-children=yes --leak-check=full --show-leak-kinds=definite,indirect \
+    --errors-for-leak-kinds=definite,indirect --error-exitcode=99 --log-file="$work/full/%p.log" \
+    "$full_run" >"$work/full/test.out" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { tail -n 30 "$work/full/test.out"; fail "full_run_test under valgrind: exit status $status"; }
+  replays=0
+  for log in "$work"/full/*.log; do
+    grep -q 'Command: .*clock-tutorial-replay' "$log" && replays=$((replays + 1))
+    grep -q 'ERROR SUMMARY: 0 errors' "$log" || { head -n 80 "$log"; fail "full_run_test: valgrind reports errors"; }
+    if grep -Eq '(definitely|indirectly) lost: [1-9]' "$log"; then
+      grep -E 'Command:|lost:' "$log"
+      fail "full_run_test: memory lost"
+    fi
+  done
+  [ "$replays" -gt 0 ] || fail "full_run_test started no replay host"
+  echo "full_run_test: $replays replay runs, the last through every page, clean"
+else
+  echo "no $full_run: the complete run of full_run_test is not checked"
+fi
 echo "PASS"

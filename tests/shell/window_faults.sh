@@ -15,7 +15,7 @@ set -euo pipefail
 bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
 src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
 work=$(mktemp -d)
-# shellcheck source=../soak/xsession.bash
+# shellcheck source-path=SCRIPTDIR source=../soak/xsession.bash
 source "$src/tests/soak/xsession.bash"
 trap 'x_cleanup; rm -rf "$work"' EXIT
 failures=0
@@ -42,11 +42,14 @@ replay_key() {
     *) echo "$1" ;;
   esac
 }
+# The sanitizer build draws more slowly: longer pauses there, in both.
+pace=1
+if grep -q '^CT_SANITIZE:BOOL=ON' "$bin/CMakeCache.txt" 2>/dev/null; then pace=2; fi
 replay_script() {
   local step
   for step in $1; do
     if [[ $step =~ ^[0-9]{3,}$ ]]; then
-      echo "wait $step"
+      echo "wait $((step * pace))"
     else
       echo "keys $(replay_key "$step")"
       echo "wait 100"
@@ -58,7 +61,7 @@ drive() {
   local step
   for step in $1; do
     if [[ $step =~ ^[0-9]{3,}$ ]]; then
-      sleep "$(awk -v ms="$step" 'BEGIN {print ms / 1000}')"
+      sleep "$(awk -v ms="$((step * pace))" 'BEGIN {print ms / 1000}')"
     else
       press "$step"
       sleep 0.1
@@ -71,9 +74,7 @@ expect_clean_end() {
   local label=$1 limit=$2
   if ! app_end "$limit"; then
     fail "$label: the program still runs $limit s later"
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
+    app_stop
     return 1
   fi
   if [ "$app_status" -ne 0 ]; then
@@ -110,11 +111,19 @@ for row in "${closes[@]}"; do
 
   app_start || { fail "$label: the program did not come up: $(head -c 300 "$work/stderr")"; continue; }
   drive "$steps"
-  snap "$label"
-  # shellcheck disable=SC2086
-  if ! same_picture "$label" "$work/$label.bin" $rows >"$work/compare.txt"; then
+  # A busy machine may take a moment longer to draw: look again for a while.
+  same=no
+  for ((i = 0; i < 24; i++)); do
+    snap "$label"
+    # shellcheck disable=SC2086
+    if same_picture "$label" "$work/$label.bin" $rows >"$work/compare.txt"; then
+      same=yes
+      break
+    fi
+    sleep 0.25
+  done
+  [ "$same" = yes ] ||
     fail "$label: the screen is not the replay host's after the same keys (rows $rows): $(tail -n 1 "$work/compare.txt")"
-  fi
   case "$extra" in
     moving)
       sleep 0.3
@@ -122,6 +131,7 @@ for row in "${closes[@]}"; do
       cmp -s "$work/$label.ppm" "$work/$label-later.ppm" && fail "$label: nothing moves on the screen"
       ;;
     bottom)
+      # shellcheck disable=SC2086
       read -r _ green red yellow other < <("$work/window_shot" count "$work/$label.ppm" $window_geometry 170 199)
       [ $((green + red + yellow + other)) -gt 0 ] || fail "$label: no prompt in the bottom strip"
       ;;

@@ -9,7 +9,7 @@ set -euo pipefail
 bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
 src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
 work=$(mktemp -d)
-# shellcheck source=../soak/xsession.bash
+# shellcheck source-path=SCRIPTDIR source=../soak/xsession.bash
 source "$src/tests/soak/xsession.bash"
 trap 'x_cleanup; rm -rf "$work"' EXIT
 fail() {

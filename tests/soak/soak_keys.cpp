@@ -4,6 +4,10 @@
 //                                     presses (default 1500) on standard output
 //   soak_keys peak-rss FILE CMD...    runs CMD, writes its peak resident memory
 //                                     in kilobytes to FILE, exits as CMD did
+//   soak_keys wild-text               a lesson text file whose 461 lines are
+//                                     80 bytes each of every byte value but CR
+//                                     and 0x1A: texts far wider than the screen,
+//                                     bytes that no glyph shows
 //
 // A script is the same for the same seed on every machine: the generator is a
 // fixed 64-bit mixer, not the standard library's distributions. It is biased
@@ -192,13 +196,29 @@ int PeakRss(const char* file, char** command) {
     return 128 + WTERMSIG(status);
 }
 
+int WriteWildText() {
+    for (int n = 1; n <= 461; ++n) {
+        std::printf("%d ", n);
+        for (int i = 0; i < 80; ++i) {
+            int b = (n * 7 + i * 13) % 256;
+            if (b == '\r' || b == 0x1A) b = 'A';  // a line end, the end of the data
+            std::putchar(b);
+        }
+        std::fputs("\r\n", stdout);
+    }
+    return 0;
+}
+
 bool ParseWhole(std::string_view text, unsigned long long& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
 int Usage() {
-    std::fputs("usage: soak_keys script SEED [PRESSES]\n       soak_keys peak-rss FILE CMD [ARGS...]\n", stderr);
+    std::fputs(
+        "usage: soak_keys script SEED [PRESSES]\n       soak_keys peak-rss FILE CMD [ARGS...]\n"
+        "       soak_keys wild-text\n",
+        stderr);
     return 64;
 }
 
@@ -214,5 +234,6 @@ int main(int argc, char** argv) {
         return WriteScript(seed, static_cast<unsigned long>(presses));
     }
     if (mode == "peak-rss" && argc >= 4) return PeakRss(argv[2], argv + 3);
+    if (mode == "wild-text" && argc == 2) return WriteWildText();
     return Usage();
 }

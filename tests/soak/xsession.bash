@@ -15,10 +15,27 @@ window=""
 window_geometry=""
 
 x_cleanup() {
-  for p in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+  app_stop
+  for p in "$wm_pid" "$xvfb_pid"; do
     if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
   done
   wait 2>/dev/null || true
+}
+
+# app_stop: ends the program if it still runs, while its display is still
+# there (without it, it may hang on its way out): asked first (SDL makes
+# SIGTERM a request to quit), then killed.
+app_stop() {
+  [ -n "$app_pid" ] || return 0
+  kill "$app_pid" 2>/dev/null || true
+  local i
+  for ((i = 0; i < 20; i++)); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
 }
 
 # Waits up to $1 seconds for the command after it to succeed.
@@ -47,6 +64,7 @@ x_tools_ready() {
 
 # x_start WxH: the X server (it names its display on fd 3) and the window manager.
 x_start() {
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 </dev/null &
   xvfb_pid=$!
   await 10 test -s "$work/display" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; return 1; }
@@ -62,7 +80,7 @@ x_start() {
 app_start() {
   (cd "$bin" && exec env "$@" ./clock-tutorial) 2>"$work/stderr" >"$work/stdout" </dev/null &
   app_pid=$!
-  await 10 sh -c "xdotool search --onlyvisible --pid $app_pid | grep -q ." || { echo "no window appeared"; return 1; }
+  await 10 sh -c "xdotool search --onlyvisible --pid $app_pid | grep -q ." || { echo "no window appeared"; app_stop; return 1; }
   window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n1)
   # Full screen: wait until the window covers the screen, then for a picture.
   local screen
@@ -71,7 +89,7 @@ app_start() {
   window_geometry=$(xdotool getwindowgeometry --shell "$window" | awk -F= '
     $1 == "X" {x = $2} $1 == "Y" {y = $2} $1 == "WIDTH" {w = $2} $1 == "HEIGHT" {h = $2}
     END {print x, y, w, h}')
-  await 10 picture_shown || { echo "no picture appeared"; return 1; }
+  await 10 picture_shown || { echo "no picture appeared"; app_stop; return 1; }
 }
 
 picture_shown() {
