@@ -5,7 +5,11 @@
 #include "shell/tutorial.h"
 
 int main(int /*argc*/, char** /*argv*/) {
-    static sdlhost::SdlHost host;
+    // The host lives in main's frame, which exit() does not unwind: every end
+    // of the program closes the window through Finish first, and an end
+    // forced from below (the display library giving up on a lost display)
+    // must not wait on the dead display in a destructor.
+    sdlhost::SdlHost host;
     platform::InstallHost(&host);
     Halt(RunTutorial());
 }
