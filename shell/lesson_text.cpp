@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/system.h"
 
@@ -66,38 +65,121 @@ std::optional<long> ParseLineNumber(std::string_view token) {
     return negative ? -value : value;
 }
 
-class Reader {
+// The bytes of the lesson text, one at a time, from memory or from a file
+// read a piece at a time (so a file far larger than any lesson text is
+// never held whole). The data ends at its end or at the first 0x1A.
+class Source {
 public:
-    explicit Reader(std::string_view data) : data_(data.substr(0, data.find(EndOfData))) {}
-    bool AtEnd() const { return pos_ >= data_.size(); }
-    char Peek() const { return data_[pos_]; }
+    explicit Source(std::string_view data) : memory_(data) {}
+    explicit Source(int fd) : fd_(fd) {}
+    int Error() const { return error_; }
+
+    bool AtEnd() {
+        if (ended_) return true;
+        if (pos_ >= available_ && !Fill()) {
+            ended_ = true;
+            return true;
+        }
+        if (Current()[pos_] == EndOfData) ended_ = true;
+        return ended_;
+    }
+    char Peek() const { return Current()[pos_]; }
     void Skip() { ++pos_; }
 
+private:
+    const char* Current() const { return fd_ < 0 ? memory_.data() : buffer_.data(); }
+    bool Fill() {
+        if (fd_ < 0) {
+            if (filled_) return false;
+            filled_ = true;
+            available_ = memory_.size();
+            pos_ = 0;
+            return available_ > 0;
+        }
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) error_ = errno;
+            if (got <= 0) return false;
+            available_ = static_cast<std::size_t>(got);
+            pos_ = 0;
+            return true;
+        }
+    }
+
+    std::string_view memory_;
+    int fd_ = -1;
+    bool filled_ = false;
+    bool ended_ = false;
+    int error_ = 0;
+    std::array<char, 65536> buffer_{};
+    std::size_t available_ = 0;
+    std::size_t pos_ = 0;
+};
+
+class Reader {
+public:
+    explicit Reader(Source& in) : in_(in) {}
+    bool AtEnd() { return in_.AtEnd(); }
+
     void SkipFiller() {
-        while (!AtEnd() && IsFiller(Peek())) Skip();
+        while (!in_.AtEnd() && IsFiller(in_.Peek())) in_.Skip();
     }
-    std::string_view Token() {
-        const std::size_t start = pos_;
-        while (!AtEnd() && !IsFiller(Peek())) Skip();
-        return data_.substr(start, pos_ - start);
+    // The run of bytes above 0x20; only its first 32 bytes are kept.
+    std::string Token() {
+        std::string token;
+        while (!in_.AtEnd() && !IsFiller(in_.Peek())) {
+            if (token.size() < NumberBytesThatCount) token += in_.Peek();
+            in_.Skip();
+        }
+        return token;
     }
-    std::string_view Text(std::size_t most) {
-        const std::size_t start = pos_;
-        while (!AtEnd() && Peek() != CR && pos_ - start < most) Skip();
-        return data_.substr(start, pos_ - start);
+    // The separator: one byte, unless the line ends right after the number.
+    void SkipSeparator() {
+        if (!in_.AtEnd() && in_.Peek() != CR) in_.Skip();
+    }
+    std::string Text(std::size_t most) {
+        std::string text;
+        while (!in_.AtEnd() && in_.Peek() != CR && text.size() < most) {
+            text += in_.Peek();
+            in_.Skip();
+        }
+        return text;
     }
     // The rest of the line, its CR and a LF right after it.
     void SkipLine() {
-        while (!AtEnd() && Peek() != CR) Skip();
-        if (AtEnd()) return;
-        Skip();
-        if (!AtEnd() && Peek() == LF) Skip();
+        while (!in_.AtEnd() && in_.Peek() != CR) in_.Skip();
+        if (in_.AtEnd()) return;
+        in_.Skip();
+        if (!in_.AtEnd() && in_.Peek() == LF) in_.Skip();
     }
 
 private:
-    std::string_view data_;
-    std::size_t pos_ = 0;
+    Source& in_;
 };
+
+void Parse(Source& source, LessonStore& store, int recordLimit) {
+    Reader in(source);
+    int records = 1;
+    for (;;) {
+        in.SkipFiller();
+        if (in.AtEnd()) return;
+        const std::string token = in.Token();
+        const auto number = ParseLineNumber(token);
+        if (!number) {
+            in.SkipLine();  // a comment: not a record
+        } else {
+            in.SkipSeparator();
+            std::string text = in.Text(LessonLineMax);
+            if (*number >= 1 && *number <= LessonLineCount) {
+                store[static_cast<std::size_t>(*number)] = std::move(text);
+            }
+            in.SkipLine();
+            ++records;
+        }
+        if (in.AtEnd() || records > recordLimit) return;
+    }
+}
 
 // Where the failure happened, as the program's own code location: the
 // offset of the loader in the binary, as two groups of four hex digits.
@@ -117,53 +199,22 @@ std::string CodeLocation() {
 }  // namespace
 
 void ParseLessonText(std::string_view data, LessonStore& store, int recordLimit) {
-    Reader in(data);
-    int records = 1;
-    for (;;) {
-        in.SkipFiller();
-        if (in.AtEnd()) return;
-        const std::string_view token = in.Token();
-        const auto number = ParseLineNumber(token.substr(0, NumberBytesThatCount));
-        if (!number) {
-            in.SkipLine();  // a comment: not a record
-        } else {
-            // The separator. A line that ends right after its number holds an empty text.
-            if (!in.AtEnd() && in.Peek() != CR) in.Skip();
-            const std::string_view text = in.Text(LessonLineMax);
-            if (*number >= 1 && *number <= LessonLineCount) {
-                store[static_cast<std::size_t>(*number)] = std::string(text);
-            }
-            in.SkipLine();
-            ++records;
-        }
-        if (in.AtEnd() || records > recordLimit) return;
-    }
+    Source source(data);
+    Parse(source, store, recordLimit);
 }
 
 int ReadLessonText(std::string_view fileName, LessonStore& store, int recordLimit) {
     const std::string name(fileName);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
-    std::vector<char> bytes;
-    std::array<char, 65536> chunk;
-    int error = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
-        // The loader stops at the first end-of-data mark; nothing after it matters.
-        if (std::string_view(chunk.data(), static_cast<std::size_t>(got)).find(EndOfData) !=
-            std::string_view::npos)
-            break;
-    }
+    // Read into a scratch store, so that a read error leaves the store as it was.
+    LessonStore read;
+    Source source(fd);
+    Parse(source, read, recordLimit);
+    int error = source.Error();
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) return error;
-    ParseLessonText(std::string_view(bytes.data(), bytes.size()), store, recordLimit);
+    store = std::move(read);
     return 0;
 }
 

@@ -93,6 +93,24 @@ TEST(LessonTextFile, ReadsAFileAndReportsMissingOnes) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(LessonTextFile, ALargeFileIsReadPieceByPieceAcrossItsPieces) {
+    // Records that straddle the reader's 64 KiB pieces, after megabytes of comments.
+    const auto dir = TempDir();
+    const auto file = dir / "tikoda.txt";
+    std::string data = "; " + std::string(65530, 'c') + "\r\n7 across the edge\r\n";
+    for (int i = 0; i < 40000; ++i) data += "# a comment line of some length, again and again\r\n";
+    data += "461 last\r\n\x1A" + std::string(100000, 'z');
+    std::ofstream(file, std::ios::binary) << data;
+    LessonStore store;
+    EXPECT_EQ(ReadLessonText(file.string(), store, LessonLineCount), 0);
+    EXPECT_EQ(store[7], "across the edge");
+    EXPECT_EQ(store[461], "last");
+    LessonStore parsed;
+    ParseLessonText(data, parsed, LessonLineCount);
+    EXPECT_EQ(parsed, store);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(LessonTextFile, UnreadableFileGivesItsErrorCode) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const auto dir = TempDir();
