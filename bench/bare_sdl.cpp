@@ -1,15 +1,23 @@
-// The least an SDL2 program does to show a picture the way the tutorial
+// The least an SDL2 program does to open a window the way the tutorial
 // does: the same full-screen window, the same renderer, one black frame.
 // The start-up and memory benchmarks measure the tutorial against it. It
 // prints the moment (monotonic clock, ns) its frame was presented, then
 // waits until it is asked to end.
+//
+// With the argument "picture" the frame shows a black 320x200 picture,
+// scaled to 4:3 as the tutorial shows its own: the least that draws one (on
+// a machine without a GPU, the first thing drawn costs memory that a frame
+// only cleared does not).
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
-int main(int /*argc*/, char** /*argv*/) {
+int main(int argc, char** argv) {
+    const bool picture = argc > 1 && std::string_view(argv[1]) == "picture";
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
     int factor = 3;
@@ -25,6 +33,19 @@ int main(int /*argc*/, char** /*argv*/) {
     if (renderer == nullptr) return 1;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    if (picture) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 320, 200);
+        const std::vector<Uint32> black(320 * 200, 0xFF000000U);
+        SDL_UpdateTexture(texture, nullptr, black.data(), 320 * 4);
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const int pw = std::min(w, h * 4 / 3);
+        const int ph = pw * 3 / 4;
+        const SDL_Rect target{(w - pw) / 2, (h - ph) / 2, pw, ph};
+        SDL_RenderCopy(renderer, texture, nullptr, &target);
+    }
     SDL_RenderPresent(renderer);
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);

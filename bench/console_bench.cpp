@@ -2,11 +2,12 @@
 // no GPU (this machine, under Xvfb): through a short session with a beep, it
 // must say nothing; without any display, only its own "Graphics error:" line.
 // The figure is the number of bytes of anything else.
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/bench_support.h"
 
@@ -30,16 +31,32 @@ std::size_t Noise(const std::string& what, const std::string& text, const std::s
     return rest.size();
 }
 
+// Runs the tutorial where graphics cannot start; it must say its own
+// "Graphics error:" line and nothing else. The line, or "" when it is not there.
+std::string FailedStart(const std::string& what, bench::SpawnOptions options, const std::vector<std::string>& env,
+                        std::size_t& noise) {
+    options.env = env;
+    const bench::ChildEnd end = bench::WaitChild(bench::Spawn({CT_PROGRAM_BINARY}, options), 10);
+    const std::string err = ReadAll(options.errFile);
+    noise += Noise("standard output " + what, ReadAll(options.outFile), "");
+    noise += Noise("standard error " + what, err, "Graphics error:");
+    const bool own = err.rfind("Graphics error:", 0) == 0 && end.status == 1;
+    std::printf("%s: exit code %d, %s\n", what.c_str(), end.status,
+                own ? ("\"" + err.substr(0, err.find('\n')) + "\"").c_str() : "no Graphics error line");
+    return own ? err : "";
+}
+
 }  // namespace
 
 int main() {
-    const std::string out = "/tmp/ct-bench-console-" + std::to_string(getpid());
+    const bench::ScratchDir scratch;
+    const std::string out = scratch.Path() + "/console";
     bench::SpawnOptions options;
     options.dir = CT_LESSON_DIR;
     options.outFile = out + ".out";
     options.errFile = out + ".err";
     std::size_t noise = 0;
-    int sessionCode = -1;
+    bool ownLines = true;
     {
         bench::PrivateX x;
         if (!x.Ok()) return 1;
@@ -52,21 +69,18 @@ int main() {
         bench::RunAndRead({"xdotool", "key", "--window", window, "--delay", "150", "1", "d", "Return", "2", "2",
                            "Escape"});
         const bench::ChildEnd end = bench::WaitChild(pid, 10);
-        sessionCode = end.status;
+        std::printf("a session with a beep: exit code %d\n", end.status);
+        ownLines &= end.status == 0;
         noise += Noise("standard output of the session", ReadAll(options.outFile), "");
         noise += Noise("standard error of the session", ReadAll(options.errFile), "");
+        // A display that refuses the GL renderer's context (as an X server
+        // without direct rendering does for indirect GL).
+        ownLines &= !FailedStart("with GL refused", options, {"LIBGL_ALWAYS_INDIRECT=1"}, noise).empty();
     }
-    // No X server at all: graphics cannot start.
-    setenv("DISPLAY", ":1999", 1);
-    const bench::ChildEnd failed = bench::WaitChild(bench::Spawn({CT_PROGRAM_BINARY}, options), 10);
-    const std::string err = ReadAll(options.errFile);
-    const bool ownLine = err.rfind("Graphics error:", 0) == 0;
-    noise += Noise("standard output without a display", ReadAll(options.outFile), "");
-    noise += Noise("standard error without a display", err, "Graphics error:");
-    std::remove(options.outFile.c_str());
-    std::remove(options.errFile.c_str());
-    std::printf("session: exit code %d; without a display: exit code %d, %s\n", sessionCode, failed.status,
-                ownLine ? ("\"" + err.substr(0, err.find('\n')) + "\"").c_str() : "no Graphics error line");
-    std::printf("console: %zu bytes from libraries (no sound card, no GPU, no display; target 0)\n", noise);
-    return 0;
+    // No X server at all.
+    ownLines &= !FailedStart("without a display", options, {"DISPLAY=:1999"}, noise).empty();
+    if (!ownLines) std::printf("a run did not end as it should (exit code 0; a failed start: its own line, 1)\n");
+    std::printf("console: %zu bytes from libraries (no sound card, no GPU, GL refused, no display; target 0)\n",
+                noise);
+    return ownLines ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // What the real program costs while it waits: the tutorial started as a
 // pupil starts it, a name typed on the greeting page, and then the CPU time
 // it uses in 10 s at the page end, over those 10 s.
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "support/bench_support.h"
 
@@ -16,20 +19,18 @@ std::uint64_t Fingerprint(const bench::PrivateX& x) {
     return h;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
-    bench::PrivateX x;
-    if (!x.Ok()) return 1;
+// CPU seconds per second while the tutorial waits at its first page end.
+double IdleCost(const bench::PrivateX& x, const std::vector<std::string>& env, double seconds) {
     bench::SpawnOptions options;
     options.dir = CT_LESSON_DIR;
+    options.env = env;
     const pid_t pid = bench::Spawn({CT_PROGRAM_BINARY}, options);
     const std::string window = bench::WindowOf(pid, 10);
     const bool band = bench::PollUntil([&] { return x.Pixel(512, 31) == 0x55FF55; }, 10, 0.01);
     if (window.empty() || !band) {
         std::printf("the greeting page did not appear\n");
-        return 1;
+        bench::StopChild(pid);
+        return -1;
     }
     bench::SleepSeconds(0.5);
     const std::uint64_t before = Fingerprint(x);
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     bench::SleepSeconds(1.0);
     if (Fingerprint(x) == before) {
         std::printf("the name did not reach the page\n");
-        return 1;
+        bench::StopChild(pid);
+        return -1;
     }
     const double cpu0 = bench::CpuSecondsOf(pid);
     const double t0 = bench::NowSeconds();
@@ -45,8 +47,25 @@ int main(int argc, char** argv) {
     const double cpu = bench::CpuSecondsOf(pid) - cpu0;
     const double wall = bench::NowSeconds() - t0;
     const bench::ChildEnd end = bench::StopChild(pid);
-    std::printf("%.4f s of CPU in %.2f s at the page end (the run used %.3f s of CPU in all)\n", cpu, wall,
-                end.cpuSeconds);
-    std::printf("idle: %.5f (CPU time over wall time while waiting at a page end; target < 0.005)\n", cpu / wall);
+    std::printf("%s: %.4f s of CPU in %.2f s at the page end (%.3f s before it; %.3f s in all)\n",
+                env.empty() ? "no sound card" : env.front().c_str(), cpu, wall, cpu0, end.cpuSeconds);
+    bench::SleepSeconds(0.5);
+    return cpu / wall;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
+    bench::PrivateX x;
+    if (!x.Ok()) return 1;
+    // As on this machine (no sound card), and with SDL's disk driver standing
+    // in for one: the sound thread then runs all the time, the tone paused.
+    const double none = IdleCost(x, {}, seconds);
+    const double card = IdleCost(x, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"}, seconds);
+    if (none < 0 || card < 0) return 1;
+    std::printf("idle: %.5f (CPU time over wall time at a page end, the worse of no sound card %.5f and one %.5f; "
+                "target < 0.005)\n",
+                std::max(none, card), none, card);
     return 0;
 }

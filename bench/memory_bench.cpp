@@ -17,13 +17,14 @@ const std::string RoadFile = std::string(CT_SOURCE_DIR) + "/bench/full_run_realt
 
 // The road must lead through every page to the end whatever times are drawn.
 bool RoadHolds() {
+    const bench::ScratchDir shots;
     for (const int seed : {1, 2, 3}) {
         const std::string trace = "/tmp/ct-bench-road-" + std::to_string(getpid()) + ".txt";
         bench::SpawnOptions options;
         options.dir = CT_LESSON_DIR;
         const bench::ChildEnd end = bench::WaitChild(
             bench::Spawn({CT_REPLAY_BINARY, "--script", RoadFile, "--seed", std::to_string(seed), "--trace", trace,
-                          "--shots", "/tmp"},
+                          "--shots", shots.Path()},
                          options),
             30);
         std::ifstream in(trace);
@@ -47,6 +48,8 @@ int main() {
     const auto road = bench::ReadScript(RoadFile);
     bench::PrivateX x;
     if (!x.Ok() || road.empty()) return 1;
+    constexpr std::uint32_t Root = 0x204060;  // the desktop, so that a black frame shows
+    x.SetRootColour(Root);
     bench::SpawnOptions traced;
     traced.dir = CT_LESSON_DIR;
     traced.traceExit = true;
@@ -57,7 +60,7 @@ int main() {
     const std::string window = bench::WindowOf(tutorial, 10);
     bench::PollUntil([&] { return x.Pixel(512, 31) == 0x55FF55; }, 10, 0.01);
     bench::SleepSeconds(0.3);
-    bench::PlayScript(road, window, 80);
+    bench::PlayScript(road, window, 50);
     bench::ChildEnd run = bench::WaitChild(tutorial, 20, false);
     if (run.timedOut) {
         const std::string screen = "/tmp/ct-bench-memory-screen.ppm";
@@ -72,19 +75,27 @@ int main() {
     }
     std::printf("tutorial: whole run in %.1f s, peak %.1f MB\n", bench::NowSeconds() - start, run.peakKb / 1024.0);
 
-    // The bare program, once its frame is on the screen.
-    const pid_t barePid = bench::Spawn({CT_BARE_BINARY}, traced);
-    bench::PollUntil([&] { return x.Pixel(512, 300) == 0 && x.Pixel(60, 31) == 0; }, 10, 0.01);
-    bench::SleepSeconds(0.5);
-    const bench::ChildEnd bare = bench::StopChild(barePid);
-    std::printf("bare program: peak %.1f MB\n", bare.peakKb / 1024.0);
+    // The bare program, once its frame is on the screen; and the same
+    // drawing one picture.
+    auto barePeak = [&](const std::vector<std::string>& argv) {
+        bench::PollUntil([&] { return x.Pixel(512, 300) == Root; }, 10, 0.01);  // the last window has gone
+        const pid_t pid = bench::Spawn(argv, traced);
+        bench::PollUntil([&] { return x.Pixel(512, 300) == 0 && x.Pixel(60, 31) == 0; }, 10, 0.01);
+        bench::SleepSeconds(0.5);
+        return bench::StopChild(pid).peakKb;
+    };
+    const long bareKb = barePeak({CT_BARE_BINARY});
+    const long pictureKb = barePeak({CT_BARE_BINARY, "picture"});
+    std::printf("bare program: peak %.1f MB; drawing one 320x200 picture: %.1f MB\n", bareKb / 1024.0,
+                pictureKb / 1024.0);
 
     // The replay host through the end-to-end run.
     const std::string script = bench::FullRunScript();
+    const bench::ScratchDir shots;
     long replayKb = 0;
     if (!script.empty()) {
         const bench::ChildEnd replay = bench::WaitChild(
-            bench::Spawn({CT_REPLAY_BINARY, "--script", script, "--seed", "1", "--shots", "/tmp/ct-bench-shots"},
+            bench::Spawn({CT_REPLAY_BINARY, "--script", script, "--seed", "1", "--shots", shots.Path()},
                          traced),
             30);
         replayKb = replay.peakKb;
@@ -92,7 +103,8 @@ int main() {
     } else {
         std::printf("replay host: the end-to-end script was not found\n");
     }
-    std::printf("memory: %.1f MB above the bare program (target < 8); replay host %.1f MB (target < 8)\n",
-                (run.peakKb - bare.peakKb) / 1024.0, replayKb / 1024.0);
+    std::printf("memory: %.1f MB above the bare program (target < 8; %.1f MB above it drawing one picture); "
+                "replay host %.1f MB (target < 8)\n",
+                (run.peakKb - bareKb) / 1024.0, (run.peakKb - pictureKb) / 1024.0, replayKb / 1024.0);
     return 0;
 }

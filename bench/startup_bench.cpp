@@ -3,8 +3,6 @@
 // program (bare_sdl.cpp: the same window and renderer, one black frame).
 // The two alternate; both are watched from outside, on the X server's
 // framebuffer, so the tutorial runs exactly as a pupil starts it.
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -24,21 +22,30 @@ bool AllAre(const bench::PrivateX& x, std::uint32_t colour) {
     return true;
 }
 
+// The programs raced: the tutorial, the bare program, and the bare program
+// drawing one picture (the least that draws anything: on a machine without
+// a GPU the first thing drawn costs time that a frame only cleared does not).
+enum Contender { Tutorial, Bare, BarePicture };
+constexpr const char* Names[] = {"tutorial", "bare program", "bare picture"};
+
 // Seconds from the start of the process to the moment the screen shows what
 // it waits for; negative when it never does.
-double TimeToFrame(bench::PrivateX& x, bool tutorial, const std::string& program, const std::string& outFile) {
+double TimeToFrame(bench::PrivateX& x, Contender who, const std::string& program, const std::string& outFile) {
     bench::PollUntil([&] { return AllAre(x, Root); }, 10, 0.005);  // the last window has gone
     bench::SleepSeconds(0.1);
     bench::SpawnOptions options;
     options.dir = CT_LESSON_DIR;
     options.outFile = outFile;
+    std::vector<std::string> argv{who == Tutorial ? program : std::string(CT_BARE_BINARY)};
+    if (who == BarePicture) argv.emplace_back("picture");
     const std::int64_t start = bench::NowNs();
-    const pid_t pid = bench::Spawn({tutorial ? program : std::string(CT_BARE_BINARY)}, options);
+    const pid_t pid = bench::Spawn(argv, options);
     const bool seen = bench::PollUntil(
-        [&] { return tutorial ? x.Pixel(Probe[0][0], Probe[0][1]) == Band : AllAre(x, 0x000000); }, 20, 0.0001);
+        [&] { return who == Tutorial ? x.Pixel(Probe[0][0], Probe[0][1]) == Band : AllAre(x, 0x000000); }, 20,
+        0.0001);
     const std::int64_t end = bench::NowNs();
     bench::StopChild(pid);
-    if (!tutorial) {
+    if (who != Tutorial) {
         // The bare program says when its present returned: the screen must
         // not have gone black well before that (a window manager's frame,
         // say). The X server copies the frame before the present returns.
@@ -56,29 +63,31 @@ double TimeToFrame(bench::PrivateX& x, bool tutorial, const std::string& program
 
 int main(int argc, char** argv) {
     // Arguments, for comparing builds: ROUNDS [PROGRAM]
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     const std::string program = argc > 2 ? argv[2] : CT_PROGRAM_BINARY;
     bench::PrivateX x;  // full screen needs a window manager
     if (!x.Ok()) return 1;
     x.SetRootColour(Root);
-    const std::string outFile = "/tmp/ct-bench-bare-" + std::to_string(getpid()) + ".txt";
-    std::vector<double> bare;
-    std::vector<double> tutorial;
+    const bench::ScratchDir scratch;
+    const std::string outFile = scratch.Path() + "/bare.txt";
+    std::vector<double> times[3];
     for (int k = 0; k < rounds; ++k) {
-        for (const bool isTutorial : {k % 2 == 0, k % 2 != 0}) {
-            const double s = TimeToFrame(x, isTutorial, program, outFile);
+        for (int i = 0; i < 3; ++i) {
+            const auto who = static_cast<Contender>((k + i) % 3);  // each goes first in turn
+            const double s = TimeToFrame(x, who, program, outFile);
             if (s < 0) {
-                std::printf("%s: no frame seen\n", isTutorial ? "tutorial" : "bare program");
+                std::printf("%s: no frame seen\n", Names[who]);
                 return 1;
             }
-            (isTutorial ? tutorial : bare).push_back(s);
-            std::printf("%-12s %.3f s\n", isTutorial ? "tutorial" : "bare program", s);
+            times[who].push_back(s);
+            std::printf("%-12s %.3f s\n", Names[who], s);
         }
     }
-    std::remove(outFile.c_str());
-    const double t = bench::Median(tutorial);
-    const double b = bench::Median(bare);
-    std::printf("medians: tutorial %.3f s, bare program %.3f s\n", t, b);
+    const double t = bench::Median(times[Tutorial]);
+    const double b = bench::Median(times[Bare]);
+    const double p = bench::Median(times[BarePicture]);
+    std::printf("medians: tutorial %.3f s, bare program %.3f s, bare program drawing one picture %.3f s (%.3f)\n", t,
+                b, p, t / p);
     std::printf("start-up: %.3f (tutorial's first greeting frame over the bare program's first frame; target <= 1.10)\n",
                 t / b);
     return 0;

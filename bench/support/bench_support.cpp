@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
@@ -70,6 +71,16 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
+ScratchDir::ScratchDir() {
+    char templ[] = "/tmp/ct-bench-XXXXXX";
+    if (mkdtemp(templ) != nullptr) path_ = templ;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
 std::int64_t NowNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -111,6 +122,10 @@ pid_t ForkAndExec(const std::vector<std::string>& argv, const SpawnOptions& opti
         if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) _exit(126);
         Redirect(options.outFile, STDOUT_FILENO);
         Redirect(options.errFile, STDERR_FILENO);
+        for (const std::string& e : options.env) {
+            const std::size_t eq = e.find('=');
+            if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+        }
         if (options.traceExit) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ExecOrDie(argv);
     }

@@ -11,6 +11,19 @@
 
 namespace bench {
 
+// A fresh folder under /tmp, removed with all it holds at the end of its scope.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // Monotonic clock, in nanoseconds and in seconds.
 std::int64_t NowNs();
 double NowSeconds();
@@ -58,6 +71,7 @@ private:
 // just before it ends, for ChildPeakKb to read its memory peak.
 struct SpawnOptions {
     std::string dir;
+    std::vector<std::string> env;  // NAME=VALUE, added to the child's environment
     std::string outFile;
     std::string errFile;
     bool traceExit = false;

@@ -4,9 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -55,6 +56,30 @@ bool ShowsNothing(const char* driver) {
     return name == "offscreen" || name == "dummy";
 }
 
+// The display library may end the process from inside SDL while the window
+// is being opened (an X server that refuses the GL renderer's context: its
+// error handler exits). The console is quiet then; the program's own line
+// for a graphics start-up failure is said instead of nothing.
+bool openingDisplay = false;
+
+void SayGraphicsFailed() {
+    if (!openingDisplay) return;
+    sdlquiet::QuietConsole::RestoreAll();
+    ConsoleWriteLine("Graphics error:" + GraphErrorMsg(grNotDetected));
+}
+
+class OpeningDisplay {
+public:
+    OpeningDisplay() {
+        static const bool registered = std::atexit(SayGraphicsFailed) == 0;
+        static_cast<void>(registered);
+        openingDisplay = true;
+    }
+    ~OpeningDisplay() { openingDisplay = false; }
+    OpeningDisplay(const OpeningDisplay&) = delete;
+    OpeningDisplay& operator=(const OpeningDisplay&) = delete;
+};
+
 // The size of the window out of full screen: the largest whole multiple of
 // 320x240 that takes at most four fifths of the desktop.
 void WindowedSize(int& width, int& height) {
@@ -84,6 +109,7 @@ std::uint32_t SdlHost::RandomSeed() {
 bool SdlHost::OpenDisplay(std::string& reason) {
     // What the display and GL libraries say while SDL looks for a display and
     // a renderer stays off the console; failures come back in the reason.
+    const OpeningDisplay opening;
     const sdlquiet::QuietConsole quiet;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -180,9 +206,10 @@ sdlpicture::Layout SdlHost::CurrentLayout() {
 }
 
 bool SdlHost::MakePicture(const sdlpicture::Layout& layout) {
-    if (picture_ && pictureScaleX_ == layout.scaleX && pictureScaleY_ == layout.scaleY) return true;
+    if (picture_ && pictureLayout_.scaleX == layout.scaleX && pictureLayout_.scaleY == layout.scaleY) return true;
     picture_.reset();
     pictureHeld_ = false;
+    pictureLayout_ = layout;
     // The whole-number enlargement; if a texture that large cannot be had,
     // the plain 320x200 one (its columns then come out unevenly wide).
     for (const auto& [sx, sy] : {std::pair{layout.scaleX, layout.scaleY}, std::pair{1, 1}}) {

@@ -75,7 +75,8 @@ private:
     // ScaleX by ScaleY texels), made on the CPU; only what changed since the
     // last present goes to the texture.
     std::unique_ptr<SDL_Texture, TextureDeleter> picture_;
-    int pictureScaleX_ = 0;
+    sdlpicture::Layout pictureLayout_;  // the layout it was made for
+    int pictureScaleX_ = 0;             // its own enlargement (1 when only a plain one could be had)
     int pictureScaleY_ = 0;
     bool pictureHeld_ = false;          // picture_ holds the pixels of held_
     std::vector<std::uint8_t> held_;    // 320x200 palette indices
