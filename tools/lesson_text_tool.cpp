@@ -299,10 +299,10 @@ void ParseLayout(const std::string& file, const std::string& data, Layout& layou
             continue;
         }
         if (f[2].starts_with('@')) {
-            const auto spec = f[2].substr(1);
-            const auto plus = spec.find('+');
-            const auto after = ToInt(spec.substr(0, plus));
-            const auto chars = plus == std::string_view::npos ? std::optional<int>{0} : ToInt(spec.substr(plus + 1));
+            const auto where = f[2].substr(1);
+            const auto plus = where.find('+');
+            const auto after = ToInt(where.substr(0, plus));
+            const auto chars = plus == std::string_view::npos ? std::optional<int>{0} : ToInt(where.substr(plus + 1));
             if (!after || !chars || *after < FirstLine || *after > LastLine || *chars < 0 || *chars > MaxTextBytes) {
                 bad("x '" + std::string(f[2]) + "' should be a column or @N+K (after line N and K characters)");
                 continue;
