@@ -1,5 +1,7 @@
 // The least an SDL2 program does to open a window the way the tutorial
 // does: the same full-screen window, the same renderer, one black frame.
+// Like the tutorial, it leaves a GL renderer that rasterises on the CPU (no
+// GPU) for SDL's software one, drawing into the window's own pixels.
 // The start-up and memory benchmarks measure the tutorial against it. It
 // prints the moment (monotonic clock, ns) its frame was presented, then
 // waits until it is asked to end.
@@ -16,9 +18,31 @@
 #include <string_view>
 #include <vector>
 
+namespace {
+
+bool GlWithoutGpu(SDL_Renderer* renderer) {
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (named != nullptr && *named != '\0') return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (!std::string_view(info.name).starts_with("opengl")) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString != nullptr ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    if (text == nullptr) return false;
+    const std::string_view name(reinterpret_cast<const char*>(text));
+    for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (name.find(cpu) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const bool picture = argc > 1 && std::string_view(argv[1]) == "picture";
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
     int factor = 3;
     SDL_DisplayMode desktop{};
@@ -30,6 +54,10 @@ int main(int argc, char** argv) {
                          SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) return 1;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer != nullptr && GlWithoutGpu(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (renderer == nullptr) return 1;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);

@@ -62,6 +62,30 @@ bool ShowsNothing(const char* driver) {
 // for a graphics start-up failure is said instead of nothing.
 bool openingDisplay = false;
 
+// Whether the renderer draws through a GL stack that rasterises on the CPU
+// (a machine without a GPU). Its first textured draw compiles shaders, which
+// costs far more memory and start-up time than SDL's own software renderer,
+// which presents this picture almost as fast. When a renderer is named in SDL's hint, that
+// one is kept.
+bool GlWithoutGpu(SDL_Renderer* renderer) {
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (named != nullptr && *named != '\0') return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (!std::string_view(info.name).starts_with("opengl")) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* text = getString(GlRenderer);
+    if (text == nullptr) return false;
+    const std::string_view name(reinterpret_cast<const char*>(text));
+    for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (name.find(cpu) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 void SayGraphicsFailed() {
     if (!openingDisplay) return;
     sdlquiet::QuietConsole::RestoreAll();
@@ -112,6 +136,9 @@ bool SdlHost::OpenDisplay(std::string& reason) {
     const OpeningDisplay opening;
     const sdlquiet::QuietConsole quiet;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The software renderer draws straight into the window's own pixels,
+    // not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
         return false;
@@ -141,6 +168,11 @@ bool SdlHost::OpenDisplay(std::string& reason) {
                                Uint32{SDL_RENDERER_SOFTWARE}}) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
         if (renderer_) break;
+    }
+    if (renderer_ && GlWithoutGpu(renderer_.get())) {
+        renderer_.reset();
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+        if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
     }
     if (!renderer_) {
         reason = SDL_GetError();
