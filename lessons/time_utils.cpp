@@ -58,6 +58,30 @@ bool ReadTimeField(int labelLine, int lo, int hi, int& number, InputCode& code) 
     }
 }
 
+// Two tries at a question. Ask() asks once, setting the code, and tells
+// whether the answer is right; ',', 'v' and the space bar end the question
+// at once. A right answer is praised; a wrong one is reproached, and after
+// the first the second-try prompt stands in the bottom strip. Every way out
+// leaves the bottom strip cleared.
+template <typename Ask>
+void TwoTries(int secondTryLine, InputCode& code, Ask ask) {
+    for (int attempt = 1;; ++attempt) {
+        const bool right = ask(code);
+        if (EndsQuestion(code)) break;
+        if (right) {
+            ShowCorrect();
+            code = CodeRight;
+            break;
+        }
+        ShowWrong();
+        code = CodeWrong;
+        if (attempt == 2) break;
+        ClearBottomBar();
+        OutTextXY(PromptX, PromptY, LessonLines[secondTryLine]);
+    }
+    ClearBottomBar();
+}
+
 }  // namespace
 
 void RandomTime(ClockTime& t) {
@@ -98,66 +122,36 @@ void ReadTime(ClockTime& t, InputCode& code) {
 }
 
 void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code) {
-    for (int attempt = 1;; ++attempt) {
+    // The clock keeps the time the pupil set for the second try.
+    TwoTries(LineClockSecondTry, code, [&](InputCode& asked) {
         char key = 0;
-        TurnClockByKeys(id, code, key);
-        if (EndsQuestion(code)) break;
+        TurnClockByKeys(id, asked, key);
+        if (EndsQuestion(asked)) return false;  // the clock is not judged
         ClockTime shown;
         GetClockTime(id, shown);
-        if (TimesClose(shown, target, Tolerance)) {
-            ShowCorrect();
-            code = CodeRight;
-            break;
-        }
-        ShowWrong();
-        code = CodeWrong;
-        if (attempt == 2) break;
-        // The clock keeps the time the pupil set for the second try.
-        ClearBottomBar();
-        OutTextXY(PromptX, PromptY, LessonLines[LineClockSecondTry]);
-    }
-    ClearBottomBar();
+        return TimesClose(shown, target, Tolerance);
+    });
 }
 
 void CheckDigitAnswer(char expected, InputCode& code) {
-    for (int attempt = 1;; ++attempt) {
+    TwoTries(LineDigitSecondTry, code, [&](InputCode& asked) {
         ClearArea(140, 180, 160, 190);
         OutTextXY(LabelX, LabelY, LessonLines[LineDigitLabel]);
         MoveTo(FieldX, FieldY);
         std::string text;
-        ReadText(text, 1, code);
-        if (EndsQuestion(code)) break;
-        if (!text.empty() && text[0] == expected) {
-            ShowCorrect();
-            code = CodeRight;
-            break;
-        }
-        // A wrong character, or Enter on the empty field.
-        code = CodeWrong;
-        ShowWrong();
-        if (attempt == 2) break;
-        ClearBottomBar();
-        OutTextXY(PromptX, PromptY, LessonLines[LineDigitSecondTry]);
-    }
-    ClearBottomBar();
+        ReadText(text, 1, asked);
+        // A wrong character, or Enter on the empty field, is wrong.
+        return !text.empty() && text[0] == expected;
+    });
 }
 
 void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode& code) {
-    for (int attempt = 1;; ++attempt) {
+    TwoTries(LineTypedSecondTry, code, [&](InputCode& asked) {
         ClockTime typed;
-        ReadTime(typed, code);
-        if (EndsQuestion(code)) break;
-        if (TimesClose(typed, target, Tolerance)) {
-            if (showDigital) DrawDigitalTime(x, y, typed);
-            ShowCorrect();
-            code = CodeRight;
-            break;
-        }
-        ShowWrong();
-        code = CodeWrong;
-        if (attempt == 2) break;
-        ClearBottomBar();
-        OutTextXY(PromptX, PromptY, LessonLines[LineTypedSecondTry]);
-    }
-    ClearBottomBar();
+        ReadTime(typed, asked);
+        const bool right = !EndsQuestion(asked) && TimesClose(typed, target, Tolerance);
+        // A right time is shown as a read-out before the praise.
+        if (right && showDigital) DrawDigitalTime(x, y, typed);
+        return right;
+    });
 }
