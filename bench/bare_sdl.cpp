@@ -18,26 +18,9 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+#include "platform/sdl/sdl_renderer_choice.h"
 
-bool GlWithoutGpu(SDL_Renderer* renderer) {
-    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (named != nullptr && *named != '\0') return false;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
-    if (!std::string_view(info.name).starts_with("opengl")) return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* text = getString != nullptr ? getString(0x1F01) : nullptr;  // GL_RENDERER
-    if (text == nullptr) return false;
-    const std::string_view name(reinterpret_cast<const char*>(text));
-    for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-        if (name.find(cpu) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
-}  // namespace
+using sdlhost::GlWithoutGpu;
 
 int main(int argc, char** argv) {
     const bool picture = argc > 1 && std::string_view(argv[1]) == "picture";
