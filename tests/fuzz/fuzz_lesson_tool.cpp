@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 
 int BuildLessonFile(const std::string& sourceFile, std::string sourceData, const std::string& layoutFile,
                     const std::string& layoutData, std::string& output, std::ostream* messages);
