@@ -717,7 +717,14 @@ std::string ReadInputFile(const std::string& path, std::string& data) {
     data.clear();
     // Without blocking: a FIFO without a writer must not hold the tool.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.Get() < 0) return SystemReason("cannot be read", errno);
+    if (fd.Get() < 0) {
+        const int error = errno;
+        // A socket cannot even be opened; say what it is.
+        if (struct stat info {}; ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+            return "is not a regular file (a socket)";
+        }
+        return SystemReason("cannot be read", error);
+    }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) return SystemReason("cannot be read", errno);
     if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
