@@ -21,7 +21,8 @@ inline const std::string& LessonText(int line) {
 }
 
 // Reads the file into the store; 0, or the operating system's error code
-// when the file cannot be opened or read. Fills nothing outside 1..461.
+// when the file cannot be opened or read: EISDIR for a folder, ENXIO for a
+// FIFO, device or socket. Fills nothing outside 1..461.
 int ReadLessonText(std::string_view fileName, LessonStore& store, int recordLimit);
 // The same from bytes already in memory (the fuzzer and the tests use it).
 void ParseLessonText(std::string_view data, LessonStore& store, int recordLimit);

@@ -38,6 +38,8 @@ add_custom_command(
   DEPENDS clock-tutorial-replay ct-make-icon ${CMAKE_BINARY_DIR}/tikoda.txt ${CMAKE_SOURCE_DIR}/desktop/icon.script
   COMMENT "Making the icon from the tutorial's clock")
 add_custom_target(desktop-icon ALL DEPENDS ${CT_ICON_FILES})
+# tikoda.txt is written by the lesson-text target alone, never by two tools at once.
+add_dependencies(desktop-icon lesson-text)
 
 install(TARGETS clock-tutorial RUNTIME DESTINATION ${CT_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/tikoda.txt DESTINATION ${CT_SHARE_DIR})

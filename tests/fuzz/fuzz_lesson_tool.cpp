@@ -10,9 +10,7 @@
 #include <string>
 
 #include "store/lesson_text.h"
-
-int BuildLessonFile(const std::string& sourceFile, std::string sourceData, const std::string& layoutFile,
-                    const std::string& layoutData, std::string& output, std::ostream* messages);
+#include "tools/lesson_text_tool.h"
 
 namespace {
 
