@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/sdl_renderer_choice.h"
+#include "platform/sdl/sdl_x11.h"
 #include "platform/system.h"
 
 // The key table names key positions by SDL's numbers.
@@ -158,17 +159,30 @@ bool SdlHost::OpenDisplay(std::string& reason) {
         return false;
     }
     DrawingChoice choice = ChooseDrawing();
+    // Full screen, as the desktop gives it; where it gives none, a window
+    // that covers the screen.
+    fullScreenRefused_ = sdlx11::FullScreenRefused(SDL_GetCurrentVideoDriver());
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
     int width = 0;
     int height = 0;
     WindowedSize(width, height);
-    const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_.reset(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   flags | choice.windowFlags));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Rect screen{};
+    if (!fullScreenRefused_) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if (SDL_GetDisplayBounds(0, &screen) == 0) {
+        x = screen.x;
+        y = screen.y;
+        width = screen.w;
+        height = screen.h;
+        coversScreen_ = true;
+    }
+    window_.reset(SDL_CreateWindow(WindowTitle, x, y, width, height, flags | choice.windowFlags));
     if (!window_ && choice.windowFlags != 0 && !choice.named) {
         // No GL to be had for the window: its own pixels.
         choice = DrawingChoice{};
-        window_.reset(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       flags));
+        window_.reset(SDL_CreateWindow(WindowTitle, x, y, width, height, flags));
     }
     if (!window_) {
         reason = SDL_GetError();
@@ -436,6 +450,20 @@ void SdlHost::PresentIfChanged() {
 
 void SdlHost::ToggleFullScreen() {
     if (!window_) return;
+    if (fullScreenRefused_) {
+        // Between covering the screen and a window in its middle.
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(0, &screen) != 0) return;
+        int width = screen.w;
+        int height = screen.h;
+        if (coversScreen_) WindowedSize(width, height);
+        SDL_SetWindowSize(window_.get(), width, height);
+        SDL_SetWindowPosition(window_.get(), screen.x + (screen.w - width) / 2, screen.y + (screen.h - height) / 2);
+        coversScreen_ = !coversScreen_;
+        SDL_ShowCursor(coversScreen_ ? SDL_DISABLE : SDL_ENABLE);
+        redraw_ = true;
+        return;
+    }
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);

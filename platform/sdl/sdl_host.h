@@ -88,6 +88,8 @@ private:
     std::chrono::steady_clock::time_point start_;
     bool videoUp_ = false;
     Drawing drawing_ = Drawing::WindowPixels;
+    bool fullScreenRefused_ = false;  // no window manager that does full screen
+    bool coversScreen_ = false;       // then: the window covers the screen (Alt+Enter)
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     // The picture enlarged by whole factors without smoothing (each pixel
