@@ -3,6 +3,7 @@
 // crossing the sky again and again until the pupil presses a key.
 #include "clock/clock.h"
 #include "kit/screen.h"
+#include "lessons/page_end.h"
 #include "lessons/pages.h"
 #include "lessons/page_text.h"
 #include "lessons/pictures.h"

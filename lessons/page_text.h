@@ -29,10 +29,5 @@ inline std::string Joined(std::string text) {
 // A pause: one key, whatever it is.
 inline void Pause() { static_cast<void>(ReadKey()); }
 
-// The pupil ended the question with ',', 'v' or the space bar.
-inline bool EndedBySpecialKey(InputCode code) {
-    return code == CodeComma || code == CodeLetterV || code == CodeOther;
-}
-
 // The answer is shown: after a wrong answer on both tries, or the ',' key.
 inline bool AnswerGivenAway(InputCode code) { return code == CodeWrong || code == CodeComma; }

@@ -14,7 +14,8 @@
 #include "platform/system.h"
 #include "store/lesson_text.h"
 #include "store/pupil.h"
-#include "shell/pages.h"
+#include "shell/contents.h"
+#include "shell/page_table.h"
 
 namespace {
 

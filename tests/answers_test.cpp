@@ -14,7 +14,7 @@
 #include "clock/clock.h"
 #include "kit/fields.h"
 #include "kit/screen.h"
-#include "lessons/time_utils.h"
+#include "lessons/answer_checks.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"

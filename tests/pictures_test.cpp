@@ -71,7 +71,6 @@ public:
 
 class Pictures : public ::testing::Test {
 protected:
-    void SetUp() override { AspectRatio = 5000.0 / 6000.0; }
     FrameHost host;
 };
 
@@ -241,7 +240,6 @@ TEST(PicturesAnimation, LeavesTheScreenAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.moon ? "moon" : "sun") + " key after " + std::to_string(c.keyAfterMs));
         FrameHost local;
-        AspectRatio = 5000.0 / 6000.0;
         Sprite sprite;
         if (c.moon) MakeMoonSprite(sprite); else MakeSunSprite(sprite);
         PaintBusyScreen();

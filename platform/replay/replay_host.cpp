@@ -17,9 +17,8 @@ ReplayHost::ReplayHost(ReplaySettings settings) : settings_(std::move(settings))
 }
 
 void ReplayHost::Trace(const std::string& event) {
-    std::string line = "t=" + std::to_string(now_) + " " + event + "\n";
-    if (settings_.trace != nullptr) std::fputs(line.c_str(), settings_.trace);
-    traceText_ += line;
+    if (settings_.trace == nullptr) return;
+    std::fprintf(settings_.trace, "t=%llu %s\n", static_cast<unsigned long long>(now_), event.c_str());
 }
 
 void ReplayHost::TakeShots(const std::vector<std::string>& names) {

@@ -41,16 +41,13 @@ struct ReplaySettings {
     std::filesystem::path shotsDir = ".";     // where shots go
     std::optional<std::uint32_t> seed;       // none: the time of day
     bool failGraphics = false;
-    std::FILE* trace = nullptr;              // not owned; nullptr: no trace file
+    std::FILE* trace = nullptr;              // not owned; nullptr: no trace (written as it goes, never kept)
 };
 
 class ReplayHost final : public platform::Host {
 public:
     explicit ReplayHost(ReplaySettings settings);
 
-    // Everything written to the trace so far, one line each ending in '\n'.
-    const std::string& TraceText() const { return traceText_; }
-    bool Finished() const { return finished_; }
 
     bool OpenDisplay(std::string& reason) override;
     void CloseDisplay() override {}
@@ -75,7 +72,6 @@ private:
     [[noreturn]] void OutOfKeys();
 
     ReplaySettings settings_;
-    std::string traceText_;
     std::uint64_t now_ = 0;
     std::uint64_t lastRead_ = 0;             // when the last key was fully read
     std::size_t next_ = 0;                   // the next press of the script

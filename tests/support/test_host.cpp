@@ -6,16 +6,20 @@
 
 #include "clock/clock.h"
 #include "platform/graph.h"
+#include "kit/screen.h"
 #include "platform/keyboard.h"
+#include "platform/random.h"
+#include "store/pupil.h"
 
 TestHost::TestHost() {
+    // The program's state as start-up leaves it, whatever a test before did.
     platform::InstallHost(this);
     keyboard::ResetKeyboard();
-    int driver = CGA;
-    int mode = CGAC0;
-    InitGraph(driver, mode, "");
+    StartGraphics(AspectRatio);
     ResetGraphState();
     InitClockUnit();
+    SetRandomSeed(seed);
+    PupilName = " ";
 }
 
 TestHost::~TestHost() {

@@ -16,8 +16,10 @@
 
 class TestHost : public platform::Host {
 public:
-    // Installs itself, brings up graphics (cleared screen, default drawing
-    // state), empties the keyboard and the clock registry. Uninstalls on destruction.
+    // Installs itself and sets the program's state as start-up leaves it:
+    // graphics up (cleared screen, default drawing state, the measured aspect
+    // ratio), the keyboard and the clock registry empty, the random generator
+    // seeded with seed, the pupil's name one blank. Uninstalls on destruction.
     TestHost();
     ~TestHost() override;
     TestHost(const TestHost&) = delete;
