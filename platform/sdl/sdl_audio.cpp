@@ -3,9 +3,12 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "platform/sdl/sdl_quiet.h"
 
@@ -42,6 +45,24 @@ void FillAudio(void* /*user*/, Uint8* stream, int length) {
     }
 }
 
+// Without a session's runtime folder (XDG_RUNTIME_DIR), the PulseAudio client
+// library makes a pulse-* folder in the temporary directory and a link to it
+// under ~/.config/pulse, to look there for a server, even when none runs. A
+// server of this user's own would have made that folder already; when there is
+// none, a runtime path that cannot exist keeps the library from making them,
+// and a server named by PULSE_SERVER, by the X display or the system-wide one
+// still plays.
+void KeepSoundLibraryFromMakingFolders() {
+    if (std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("PULSE_RUNTIME_PATH") != nullptr) return;
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string homeDir = home != nullptr ? home : "";
+    const std::string configDir = config != nullptr && *config != 0 ? config : homeDir + "/.config";
+    struct stat info {};
+    if (::stat((configDir + "/pulse").c_str(), &info) == 0 || ::stat((homeDir + "/.pulse").c_str(), &info) == 0) return;
+    ::setenv("PULSE_RUNTIME_PATH", "/proc/no-pulse-runtime", 0);  // nothing can be made in /proc
+}
+
 bool OpenDevice() {
     SDL_AudioSpec want{};
     want.freq = WantedRate;
@@ -68,6 +89,7 @@ void CloseDevice() {
 
 bool OpenAudio() {
     if (subsystemUp) return device != 0 || OpenDevice();
+    KeepSoundLibraryFromMakingFolders();
     const sdlquiet::QuietConsole quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (!OpenDevice()) {
