@@ -349,6 +349,13 @@ std::vector<Drawn> RecordRun(const PupilRun& run) {
         Recording = nullptr;
         EXPECT_EQ(host.Events("page 23").size(), 1u) << run.name << ": the run did not reach the last page";
         EXPECT_EQ(host.outOfKeys, 0) << run.name;
+        if (run.keys == RightAnswers) {
+            EXPECT_TRUE(host.Events("sound").empty()) << "a right answer was refused somewhere";
+            for (const Drawn& d : drawn) {
+                EXPECT_NE(d.text, LessonLines[444]) << "page " << d.page << " took a right answer for wrong";
+                if (d.text == LessonLines[444]) break;
+            }
+        }
     }
     std::filesystem::current_path(here);
     return drawn;
