@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "shell/tutorial.h"
 #include "support/test_host.h"
 
