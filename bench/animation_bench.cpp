@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
         const std::string out = scratch.Path() + "/" + size + ".txt";
         bench::SpawnOptions options;
         options.outFile = out;
+        options.errFile = out + ".err";
         const bench::ChildEnd end = bench::WaitChild(bench::Spawn({argv[0], "--size", size, passes}, options), 300);
         std::FILE* f = std::fopen(out.c_str(), "r");
         std::string last;
@@ -124,7 +125,12 @@ int main(int argc, char** argv) {
             std::fclose(f);
         }
         if (end.status != 0) {
-            std::printf("%s: the benchmark failed (exit %d)\n", size, end.status);
+            std::printf("%s: the benchmark failed (exit %d); it said:\n", size, end.status);
+            if (std::FILE* err = std::fopen((out + ".err").c_str(), "r")) {
+                char line[512];
+                while (std::fgets(line, sizeof line, err) != nullptr) std::fputs(line, stdout);
+                std::fclose(err);
+            }
             return 1;
         }
         if (!last.empty() && last.back() == '\n') last.pop_back();
