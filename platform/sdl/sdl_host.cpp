@@ -82,6 +82,11 @@ void SleepUntil(Clock::time_point deadline) {
 // without waiting (see PollKeys).
 constexpr auto PollShowAfter = std::chrono::milliseconds(50);
 
+// A Delay that begins this soon after the last one ended follows it (an
+// animation's frames) and makes up for that one's late waking, by at most
+// its own length: the frames keep to the times they would have had.
+constexpr auto WaitsFollow = std::chrono::milliseconds(5);
+
 // Drivers that SDL falls back on when it finds no display: they show nothing,
 // so a pupil would face a program that waits for keys no one can press.
 bool ShowsNothing(const char* driver) {
@@ -571,7 +576,12 @@ void SdlHost::PollKeys() {
 
 void SdlHost::Wait(unsigned ms) {
     using namespace std::chrono;
-    const auto deadline = Clock::now() + milliseconds(ms);
+    // The frames of an animation are Delays one right after the other: each
+    // makes up for how late the one before it woke (a busy machine wakes a
+    // sleeper a little late), so the animation keeps its pace.
+    auto begin = Clock::now();
+    if (begin - waitEnded_ < WaitsFollow) begin -= std::min<Clock::duration>(wokeLate_, milliseconds(ms));
+    const auto deadline = begin + milliseconds(ms);
     PresentIfChanged();  // inside the Delay: showing the picture does not lengthen it
     HandleEvents();
     while (true) {
@@ -593,9 +603,12 @@ void SdlHost::Wait(unsigned ms) {
         SleepUntil(deadline);
         break;
     }
+    const auto end = Clock::now();
+    wokeLate_ = std::max(Clock::duration::zero(), end - deadline);
     HandleEvents();
     sdlaudio::CloseIfIdle();
     lastWait_ = Clock::now();
+    waitEnded_ = lastWait_;
 }
 
 void SdlHost::StartSound(unsigned hz) {

@@ -111,6 +111,8 @@ private:
     bool redraw_ = true;  // the window needs the picture again (shown, resized, ...)
     bool audioPending_ = false;  // the sound card is opened at the first wait for a key or the first tone
     std::chrono::steady_clock::time_point lastWait_;  // when the program last waited (or KeyPressed showed)
+    std::chrono::steady_clock::time_point waitEnded_;  // when the last Delay ended
+    std::chrono::steady_clock::duration wokeLate_{};   // how late after its deadline
 };
 
 }  // namespace sdlhost
