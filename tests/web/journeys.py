@@ -40,6 +40,8 @@ def steps(script):
         line = line.strip()
         if line == '# now':
             now = True
+        elif line.startswith('# hook '):
+            out.append(('hook', line[7:].strip()))
         elif line.startswith('keys '):
             for t in tokens(line[5:]):
                 out.append(('key', (t, now)))
@@ -70,10 +72,16 @@ def run_replay(replay, lesson_dir, script, seed):
 WAITING = 'Module.ctWeb && Module.ctWeb.state().waitingForKey'
 
 
-def play(browser, script, timeout=40):
-    """Plays the script's keys to the page; returns the canvas at each shot."""
+def play(browser, script, timeout=40, press=None, hooks=None):
+    """Plays the script's keys to the page; returns the canvas at each shot.
+    press(code, shift) presses a key (default: the keyboard); a line
+    "# hook NAME" calls hooks[NAME]() at that point."""
     shots = {}
     for kind, value in steps(script):
+        if kind == 'hook':
+            if hooks and value in hooks:
+                hooks[value]()
+            continue
         if kind == 'shot':
             browser.wait_for(WAITING, timeout, 'a key wait for shot ' + value)
             shots[value] = browser.canvas_indices()
@@ -82,7 +90,10 @@ def play(browser, script, timeout=40):
         if not now:
             browser.wait_for(WAITING, timeout, 'a key wait for key ' + token)
         code, shift = key_code(token)
-        browser.key(code, modifiers=8 if shift else 0)
+        if press:
+            press(code, shift)
+        else:
+            browser.key(code, modifiers=8 if shift else 0)
     return shots
 
 
@@ -102,6 +113,7 @@ SKY_AND_CLOCK = START + """\
 wait 500
 keys 2
 wait 800
+# hook sky
 # now
 keys <Enter>
 wait 500

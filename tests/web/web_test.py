@@ -4,7 +4,10 @@ as the replay host; the canvas must hold exactly the replay host's shots.
 
 Run by CTest (label web): python3 web_test.py BUILD_DIR [test names]."""
 import os
+import shutil
 import sys
+import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -20,6 +23,25 @@ REPLAY = os.path.join(BUILD, 'clock-tutorial-replay')
 def fixed_seed(seed):
     # The program seeds its generator from the time of day, as the replay host's --seed replaces it.
     return 'Date.now = () => %d;' % seed
+
+
+# Counts the page's pending timers, to see that nothing is left running at the end.
+TIMER_WATCH = """(() => {
+  const pending = new Set();
+  const set = window.setTimeout, clear = window.clearTimeout, every = window.setInterval;
+  window.setTimeout = function (f, ms, ...rest) {
+    const id = set.call(window, function () { pending.delete(id); if (typeof f === 'function') f.apply(this, arguments); }, ms, ...rest);
+    pending.add(id);
+    return id;
+  };
+  window.clearTimeout = function (id) { pending.delete(id); return clear.call(window, id); };
+  window.setInterval = function (...args) { const id = every.apply(window, args); pending.add('every' + id); return id; };
+  window.ctPendingTimers = () => pending.size;
+})();"""
+
+# A browser that refuses to make sound.
+NO_AUDIO = """window.AudioContext = window.webkitAudioContext = function () {
+  throw new DOMException('audio refused', 'NotAllowedError'); };"""
 
 
 def differences(a, b):
@@ -50,14 +72,23 @@ class WebTest(unittest.TestCase):
         self.browser.open_page(before_load)
         self.browser.goto(url)
 
-    def assertSameAsReplay(self, script, seed, url):
-        expected, _, _ = journeys.run_replay(REPLAY, BUILD, script, seed)
-        self.open(url, fixed_seed(seed))
-        shots = journeys.play(self.browser, script)
+    def assertSameAsReplay(self, script, seed, url, before_load='', **play):
+        expected, _, trace = journeys.run_replay(REPLAY, BUILD, script, seed)
+        self.open(url, fixed_seed(seed) + before_load)
+        shots = journeys.play(self.browser, script, **play)
         self.assertEqual(sorted(shots), sorted(expected))
         for name in sorted(expected):
             self.assertEqual(differences(shots[name], expected[name]), '', name)
-        return shots
+        self.assertEqual(self.page_errors(), [])
+        return trace
+
+    def page_errors(self):
+        self.browser.pump(0.0)
+        return [e['params']['exceptionDetails'].get('text') for e in self.browser.events
+                if e.get('method') == 'Runtime.exceptionThrown']
+
+    def state(self):
+        return self.browser.eval('Module.ctWeb.state()')
 
     def ended(self, timeout=30):
         return self.browser.wait_for("document.body.dataset.ended !== undefined && document.body.dataset.ended",
@@ -65,8 +96,88 @@ class WebTest(unittest.TestCase):
 
     # --- the same screens as the replay host ------------------------------
     def test_sky_and_clock_pages_match_the_replay_host(self):
-        self.assertSameAsReplay(journeys.SKY_AND_CLOCK, 7, self.server.url)
+        # Esc on page 8 ends the program: the closing screen, and no timer left.
+        self.assertSameAsReplay(journeys.SKY_AND_CLOCK, 7, self.server.url, TIMER_WATCH)
         self.assertEqual(self.ended(), '0')
+        self.assertEqual(self.browser.eval("document.getElementById('closing').hidden"), False)
+        self.assertEqual(self.browser.eval("document.getElementById('screen').hidden"), True)
+        self.assertEqual(self.browser.eval('window.ctPendingTimers()'), 0)
+        self.assertFalse(self.state()['suspendTimer'])
+        self.assertEqual(self.page_errors(), [])
+
+    def test_hidden_tab_during_the_sun_pass_comes_back(self):
+        b = self.browser
+
+        def hide_and_show():
+            # The sun on its way, then the tab frozen (hidden) for a while, then shown.
+            first = b.canvas_indices()
+            deadline = time.monotonic() + 10
+            while b.canvas_indices() == first:
+                self.assertLess(time.monotonic(), deadline, 'the sun does not move')
+            b.send('Page.setWebLifecycleState', {'state': 'frozen'})
+            self.assertEqual(b.eval('document.visibilityState'), 'hidden')
+            frozen = b.canvas_indices()
+            hidden_until = time.monotonic() + 1.5
+            while time.monotonic() < hidden_until:
+                b.pump(0.1)
+            self.assertEqual(b.canvas_indices(), frozen, 'a frozen tab drew')
+            b.send('Page.setWebLifecycleState', {'state': 'active'})
+            b.send('Page.bringToFront')
+            deadline = time.monotonic() + 10
+            while b.canvas_indices() == frozen:
+                self.assertLess(time.monotonic(), deadline, 'the sun does not move again')
+
+        self.assertSameAsReplay(journeys.SKY_AND_CLOCK, 7, self.server.url, hooks={'sky': hide_and_show})
+
+    def test_a_held_key_during_the_sun_pass_leaves_the_program_working(self):
+        b = self.browser
+
+        def storm():
+            # Enter held down: a key every few milliseconds, far more than the buffer holds.
+            for _ in range(300):
+                b.send('Input.dispatchKeyEvent', {'type': 'keyDown', 'code': 'Enter', 'key': 'Enter',
+                                                  'autoRepeat': True, 'windowsVirtualKeyCode': 13})
+            b.send('Input.dispatchKeyEvent', {'type': 'keyUp', 'code': 'Enter', 'key': 'Enter',
+                                              'windowsVirtualKeyCode': 13})
+
+        script = journeys.START + 'wait 500\nkeys 2\nwait 800\n# hook storm\n'
+        self.assertSameAsReplay(script, 7, self.server.url, hooks={'storm': storm})
+        # The program takes what its buffer holds and goes on; it waits for a key or has ended rightly.
+        b.wait_for("Module.ctWeb.state().waitingForKey || document.body.dataset.ended === '0'", 60,
+                   'the program after the storm')
+        self.assertLess(self.state()['reads'], 300)
+        self.assertEqual(self.page_errors(), [])
+
+    def test_a_page_without_sound_goes_on(self):
+        script = journeys.START + 'wait 500\nkeys x\nwait 500\nshot contents-refused.bin\n'
+        trace = self.assertSameAsReplay(script, 7, self.server.url, NO_AUDIO)
+        self.assertIn(' sound 400', trace)  # the refused letter beeps
+        self.assertEqual(self.state()['audio'], 'refused')
+
+    def test_sound_is_suspended_after_a_second_of_silence(self):
+        script = journeys.START + 'wait 500\nkeys x\nwait 500\nshot contents-refused.bin\n'
+        self.assertSameAsReplay(script, 7, self.server.url)
+        self.assertEqual(self.browser.wait_for("Module.ctWeb.state().audio === 'suspended' && 'ok'", 15,
+                                               'the audio suspended'), 'ok')
+
+    def test_a_missing_lesson_text_shows_the_runtime_error(self):
+        with tempfile.TemporaryDirectory(prefix='ct-web-site-') as copy:
+            site = os.path.join(copy, 'site')
+            shutil.copytree(SITE, site)
+            os.remove(os.path.join(site, 'tikoda.txt'))
+            server = cdp.Server(site)
+            try:
+                self.open(server.url)
+                code = self.ended()
+                text = self.browser.eval("document.getElementById('console').innerText")
+                # The number is the C library's code for a missing file (emscripten's differs from Linux's 2).
+                self.assertRegex(text, r'^Runtime error [0-9]{3} at [0-9A-F]{4}:[0-9A-F]{4}\.$')
+                self.assertEqual(int(text.split()[2]), int(code))
+                self.assertNotEqual(code, '0')
+                self.assertEqual(self.browser.eval("document.getElementById('console').hidden"), False)
+                self.assertEqual(self.page_errors(), [])
+            finally:
+                server.close()
 
     def test_random_page_with_a_seed_matches_the_replay_host(self):
         self.assertSameAsReplay(journeys.RANDOM_PAGE, 12345, self.server.url)
