@@ -122,7 +122,7 @@ class Browser:
         deadline = time.monotonic() + timeout
         while True:
             try:
-                value = self.eval(expression)
+                value = self.eval(expression, await_promise=True)
             except BrowserError:
                 value = None  # the page is loading
             if value:
@@ -191,5 +191,7 @@ class Server:
         self.thread.start()
 
     def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None

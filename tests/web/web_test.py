@@ -160,6 +160,76 @@ class WebTest(unittest.TestCase):
         self.assertEqual(self.browser.wait_for("Module.ctWeb.state().audio === 'suspended' && 'ok'", 15,
                                                'the audio suspended'), 'ok')
 
+    def test_the_touch_key_pad_types_a_name_and_answers(self):
+        b = self.browser
+        b.open_page(fixed_seed(7))
+        b.send('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        b.goto(self.server.url)
+        b.wait_for(journeys.WAITING, 30, 'the greeting page')
+
+        def touch(x, y):
+            point = {'x': x, 'y': y, 'id': 1}
+            b.send('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
+            b.send('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+        def centre(selector):
+            box = b.eval("(() => { const r = document.querySelector('%s').getBoundingClientRect();"
+                         " return [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height]; })()" % selector)
+            return box
+
+        # A touch screen shows the pad (at once, or at the first touch of the picture).
+        if b.eval("document.getElementById('pad').hidden"):
+            x, y, _, _ = centre('#screen')
+            touch(x, y)
+        b.wait_for("!document.getElementById('pad').hidden", 10, 'the key pad')
+        # The Hebrew letters are in a Hebrew keyboard's places, and large enough for a finger.
+        self.assertEqual(b.eval("document.querySelector('[data-code=KeyS]').textContent"), 'ד')
+        self.assertEqual(b.eval("document.querySelector('[data-code=Comma]').textContent"), 'ת,')
+        self.assertEqual(b.eval("document.querySelectorAll('#pad .key').length"), 10 + 27 + 4)
+        _, _, w, h = centre('[data-code=KeyS]')
+        self.assertGreaterEqual(min(w, h), 40)
+        # The picture keeps its 4:3 shape above the pad.
+        _, _, cw, ch = centre('#screen')
+        self.assertAlmostEqual(cw / ch, 4 / 3, delta=0.02)
+
+        def press(code, shift):
+            self.assertFalse(shift)
+            x, y, _, _ = centre('[data-code=%s]' % code)
+            touch(x, y)
+
+        # The name, the contents page's topic 5, and page 14's first answer, all by touch.
+        script = journeys.START + 'wait 500\nkeys 5\nwait 500\nkeys 3\nwait 300\n# now\nkeys <Space>\n' \
+            'wait 500\nshot page14-second.bin\n'
+        expected, _, trace = journeys.run_replay(REPLAY, BUILD, script, 7)
+        self.assertIn(' page 14', trace)
+        shots = journeys.play(b, script, press=press)
+        for name in sorted(expected):
+            self.assertEqual(differences(shots[name], expected[name]), '', name)
+        self.assertEqual(self.page_errors(), [])
+
+    def test_once_opened_the_site_starts_again_offline(self):
+        b = self.browser
+        server = cdp.Server(SITE)
+        self.addCleanup(server.close)
+        self.open(server.url, fixed_seed(7))
+        b.wait_for(journeys.WAITING, 30, 'the greeting page')
+        b.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30, 'the offline copy')
+        b.wait_for("(async () => { const c = await caches.open((await caches.keys())[0]);"
+                   " return (await c.keys()).length >= 11; })()", 30, 'every file in the offline copy')
+        greeting = b.canvas_indices()
+        b.send('Network.enable')
+        b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
+                                                     'uploadThroughput': -1})
+        server.close()  # no server either
+        b.send('Page.reload')
+        b.wait_for("document.readyState === 'complete' && " + journeys.WAITING, 30, 'the greeting page offline')
+        self.assertEqual(differences(b.canvas_indices(), greeting), '')
+        self.assertEqual(self.page_errors(), [])
+        # The manifest that installs it, with the project's icon.
+        manifest = b.eval("fetch('manifest.webmanifest').then(r => r.json())", await_promise=True)
+        self.assertEqual(manifest['lang'], 'he')
+        self.assertTrue(any(i['sizes'] == '256x256' for i in manifest['icons']))
+
     def test_a_missing_lesson_text_shows_the_runtime_error(self):
         with tempfile.TemporaryDirectory(prefix='ct-web-site-') as copy:
             site = os.path.join(copy, 'site')
