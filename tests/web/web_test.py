@@ -105,6 +105,29 @@ class WebTest(unittest.TestCase):
         self.assertFalse(self.state()['suspendTimer'])
         self.assertEqual(self.page_errors(), [])
 
+    def test_sun_and_moon_mid_pass_match_the_replay_host(self):
+        # The browser's virtual time (timers and clock under the test's control) lets the
+        # animation be caught at the same millisecond as the replay host's virtual time.
+        b = self.browser
+        self.open(self.server.url, fixed_seed(7))
+        journeys.play(b, journeys.START)
+        b.wait_for(journeys.WAITING, 30, 'the contents page')
+        b.send('Emulation.setVirtualTimePolicy', {'policy': 'pause'})
+        b.key('Digit2')
+        elapsed = 0
+        for at in (805, 2905):  # the sun's pass, then the moon's
+            script = journeys.START + 'wait 500\nkeys 2\nwait %d\nshot mid.bin\nkeys <Enter>\n' % at
+            expected, _, _ = journeys.run_replay(REPLAY, BUILD, script, 7)
+            b.events.clear()
+            b.send('Emulation.setVirtualTimePolicy', {'policy': 'advance', 'budget': at - elapsed})
+            elapsed = at
+            deadline = time.monotonic() + 60
+            while not any(e.get('method') == 'Emulation.virtualTimeBudgetExpired' for e in b.events):
+                self.assertLess(time.monotonic(), deadline, 'virtual time does not pass')
+                b.pump(0.05)
+            self.assertEqual(differences(b.canvas_indices(), expected['mid.bin']), '', 'at %d ms' % at)
+        self.assertEqual(self.page_errors(), [])
+
     def test_hidden_tab_during_the_sun_pass_comes_back(self):
         b = self.browser
 
