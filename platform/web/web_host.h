@@ -25,6 +25,7 @@ public:
     void WaitForKey() override;
     void PollKeys() override;
     void Wait(unsigned ms) override;
+    void KeyRead(char ch) override;
     std::uint64_t NowMs() override;
     void StartSound(unsigned hz) override;
     void StopSound() override;

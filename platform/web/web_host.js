@@ -13,6 +13,8 @@ var ctWeb = (function () {
   var audio = null, oscillator = null, gain = null, audioRefused = false;
   var toneHz = 0, suspendTimer = 0;
   var finished = false;
+  var reads = 0;              // characters the program has read (for the page's tests and figures)
+  var lastRead = 0;           // performance.now() of the last one
 
   function press(code, mods) {
     var pos = positions.get(code);
@@ -76,6 +78,7 @@ var ctWeb = (function () {
       // ImageData wants its own buffer, not a view of the program's memory.
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
     },
+    keyRead: function () { reads++; lastRead = performance.now(); },
     nextKey: function () { return queue.length ? queue.shift() : -1; },
     keyArrived: function () {
       return new Promise(function (resolve) {
@@ -117,7 +120,8 @@ var ctWeb = (function () {
     },
     state: function () {
       return { audio: audio ? audio.state : (audioRefused ? 'refused' : 'none'), queued: queue.length,
-               waitingForKey: keyWaiter !== null, finished: finished };
+               waitingForKey: keyWaiter !== null, finished: finished,
+               reads: reads, lastRead: lastRead, suspendTimer: suspendTimer !== 0 };
     }
   };
 })();

@@ -1,0 +1,289 @@
+"""The web edition in headless Chromium: the built site (scripts/web) from a
+server on 127.0.0.1 and the single file from file://, played the same roads
+as the replay host; the canvas must hold exactly the replay host's shots.
+
+Run by CTest (label web): python3 web_test.py BUILD_DIR [test names]."""
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import journeys  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+SITE = os.path.join(BUILD, 'web')
+SINGLE = os.path.join(BUILD, 'web-single', 'clock-tutorial.html')
+REPLAY = os.path.join(BUILD, 'clock-tutorial-replay')
+
+
+def fixed_seed(seed):
+    # The program seeds its generator from the time of day, as the replay host's --seed replaces it.
+    return 'Date.now = () => %d;' % seed
+
+
+# Counts the page's pending timers, to see that nothing is left running at the end.
+TIMER_WATCH = """(() => {
+  const pending = new Set();
+  const set = window.setTimeout, clear = window.clearTimeout, every = window.setInterval;
+  window.setTimeout = function (f, ms, ...rest) {
+    const id = set.call(window, function () { pending.delete(id); if (typeof f === 'function') f.apply(this, arguments); }, ms, ...rest);
+    pending.add(id);
+    return id;
+  };
+  window.clearTimeout = function (id) { pending.delete(id); return clear.call(window, id); };
+  window.setInterval = function (...args) { const id = every.apply(window, args); pending.add('every' + id); return id; };
+  window.ctPendingTimers = () => pending.size;
+})();"""
+
+# A browser that refuses to make sound.
+NO_AUDIO = """window.AudioContext = window.webkitAudioContext = function () {
+  throw new DOMException('audio refused', 'NotAllowedError'); };"""
+
+
+def differences(a, b):
+    diff = [i for i in range(len(a)) if a[i] != b[i]]
+    if not diff:
+        return ''
+    first = diff[0]
+    return '%d pixels differ, the first at x=%d y=%d (page %s, replay %s)' % (
+        len(diff), first % 320, first // 320, a[first], b[first])
+
+
+class WebTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = cdp.Server(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def setUp(self):
+        self.browser = cdp.Browser()
+
+    def tearDown(self):
+        self.browser.close()
+
+    def open(self, url, before_load=''):
+        self.browser.open_page(before_load)
+        self.browser.goto(url)
+
+    def assertSameAsReplay(self, script, seed, url, before_load='', **play):
+        expected, _, trace = journeys.run_replay(REPLAY, BUILD, script, seed)
+        self.open(url, fixed_seed(seed) + before_load)
+        shots = journeys.play(self.browser, script, **play)
+        self.assertEqual(sorted(shots), sorted(expected))
+        for name in sorted(expected):
+            self.assertEqual(differences(shots[name], expected[name]), '', name)
+        self.assertEqual(self.page_errors(), [])
+        return trace
+
+    def page_errors(self):
+        self.browser.pump(0.0)
+        return [e['params']['exceptionDetails'].get('text') for e in self.browser.events
+                if e.get('method') == 'Runtime.exceptionThrown']
+
+    def state(self):
+        return self.browser.eval('Module.ctWeb.state()')
+
+    def ended(self, timeout=30):
+        return self.browser.wait_for("document.body.dataset.ended !== undefined && document.body.dataset.ended",
+                                     timeout, 'the closing screen')
+
+    # --- the same screens as the replay host ------------------------------
+    def test_sky_and_clock_pages_match_the_replay_host(self):
+        # Esc on page 8 ends the program: the closing screen, and no timer left.
+        self.assertSameAsReplay(journeys.SKY_AND_CLOCK, 7, self.server.url, TIMER_WATCH)
+        self.assertEqual(self.ended(), '0')
+        self.assertEqual(self.browser.eval("document.getElementById('closing').hidden"), False)
+        self.assertEqual(self.browser.eval("document.getElementById('screen').hidden"), True)
+        self.assertEqual(self.browser.eval('window.ctPendingTimers()'), 0)
+        self.assertFalse(self.state()['suspendTimer'])
+        self.assertEqual(self.page_errors(), [])
+
+    def test_sun_and_moon_mid_pass_match_the_replay_host(self):
+        # The browser's virtual time (timers and clock under the test's control) lets the
+        # animation be caught at the same millisecond as the replay host's virtual time.
+        b = self.browser
+        self.open(self.server.url, fixed_seed(7))
+        journeys.play(b, journeys.START)
+        b.wait_for(journeys.WAITING, 30, 'the contents page')
+        b.send('Emulation.setVirtualTimePolicy', {'policy': 'pause'})
+        b.key('Digit2')
+        elapsed = 0
+        for at in (805, 2905):  # the sun's pass, then the moon's
+            script = journeys.START + 'wait 500\nkeys 2\nwait %d\nshot mid.bin\nkeys <Enter>\n' % at
+            expected, _, _ = journeys.run_replay(REPLAY, BUILD, script, 7)
+            b.events.clear()
+            b.send('Emulation.setVirtualTimePolicy', {'policy': 'advance', 'budget': at - elapsed})
+            elapsed = at
+            deadline = time.monotonic() + 60
+            while not any(e.get('method') == 'Emulation.virtualTimeBudgetExpired' for e in b.events):
+                self.assertLess(time.monotonic(), deadline, 'virtual time does not pass')
+                b.pump(0.05)
+            self.assertEqual(differences(b.canvas_indices(), expected['mid.bin']), '', 'at %d ms' % at)
+        self.assertEqual(self.page_errors(), [])
+
+    def test_hidden_tab_during_the_sun_pass_comes_back(self):
+        b = self.browser
+
+        def hide_and_show():
+            # The sun on its way, then the tab frozen (hidden) for a while, then shown.
+            first = b.canvas_indices()
+            deadline = time.monotonic() + 10
+            while b.canvas_indices() == first:
+                self.assertLess(time.monotonic(), deadline, 'the sun does not move')
+            b.send('Page.setWebLifecycleState', {'state': 'frozen'})
+            self.assertEqual(b.eval('document.visibilityState'), 'hidden')
+            frozen = b.canvas_indices()
+            hidden_until = time.monotonic() + 1.5
+            while time.monotonic() < hidden_until:
+                b.pump(0.1)
+            self.assertEqual(b.canvas_indices(), frozen, 'a frozen tab drew')
+            b.send('Page.setWebLifecycleState', {'state': 'active'})
+            b.send('Page.bringToFront')
+            deadline = time.monotonic() + 10
+            while b.canvas_indices() == frozen:
+                self.assertLess(time.monotonic(), deadline, 'the sun does not move again')
+
+        self.assertSameAsReplay(journeys.SKY_AND_CLOCK, 7, self.server.url, hooks={'sky': hide_and_show})
+
+    def test_a_held_key_during_the_sun_pass_leaves_the_program_working(self):
+        b = self.browser
+
+        def storm():
+            # Enter held down: a key every few milliseconds, far more than the buffer holds.
+            for _ in range(300):
+                b.send('Input.dispatchKeyEvent', {'type': 'keyDown', 'code': 'Enter', 'key': 'Enter',
+                                                  'autoRepeat': True, 'windowsVirtualKeyCode': 13})
+            b.send('Input.dispatchKeyEvent', {'type': 'keyUp', 'code': 'Enter', 'key': 'Enter',
+                                              'windowsVirtualKeyCode': 13})
+
+        script = journeys.START + 'wait 500\nkeys 2\nwait 800\n# hook storm\n'
+        self.assertSameAsReplay(script, 7, self.server.url, hooks={'storm': storm})
+        # The program takes what its buffer holds and goes on; it waits for a key or has ended rightly.
+        b.wait_for("Module.ctWeb.state().waitingForKey || document.body.dataset.ended === '0'", 60,
+                   'the program after the storm')
+        self.assertLess(self.state()['reads'], 300)
+        self.assertEqual(self.page_errors(), [])
+
+    def test_a_page_without_sound_goes_on(self):
+        script = journeys.START + 'wait 500\nkeys x\nwait 500\nshot contents-refused.bin\n'
+        trace = self.assertSameAsReplay(script, 7, self.server.url, NO_AUDIO)
+        self.assertIn(' sound 400', trace)  # the refused letter beeps
+        self.assertEqual(self.state()['audio'], 'refused')
+
+    def test_sound_is_suspended_after_a_second_of_silence(self):
+        script = journeys.START + 'wait 500\nkeys x\nwait 500\nshot contents-refused.bin\n'
+        self.assertSameAsReplay(script, 7, self.server.url)
+        self.assertEqual(self.browser.wait_for("Module.ctWeb.state().audio === 'suspended' && 'ok'", 15,
+                                               'the audio suspended'), 'ok')
+
+    def test_the_touch_key_pad_types_a_name_and_answers(self):
+        b = self.browser
+        b.open_page(fixed_seed(7))
+        b.send('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        b.goto(self.server.url)
+        b.wait_for(journeys.WAITING, 30, 'the greeting page')
+
+        def touch(x, y):
+            point = {'x': x, 'y': y, 'id': 1}
+            b.send('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
+            b.send('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+        def centre(selector):
+            box = b.eval("(() => { const r = document.querySelector('%s').getBoundingClientRect();"
+                         " return [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height]; })()" % selector)
+            return box
+
+        # A touch screen shows the pad (at once, or at the first touch of the picture).
+        if b.eval("document.getElementById('pad').hidden"):
+            x, y, _, _ = centre('#screen')
+            touch(x, y)
+        b.wait_for("!document.getElementById('pad').hidden", 10, 'the key pad')
+        # The Hebrew letters are in a Hebrew keyboard's places, and large enough for a finger.
+        self.assertEqual(b.eval("document.querySelector('[data-code=KeyS]').textContent"), 'ד')
+        self.assertEqual(b.eval("document.querySelector('[data-code=Comma]').textContent"), 'ת,')
+        self.assertEqual(b.eval("document.querySelectorAll('#pad .key').length"), 10 + 27 + 4)
+        _, _, w, h = centre('[data-code=KeyS]')
+        self.assertGreaterEqual(min(w, h), 40)
+        # The picture keeps its 4:3 shape above the pad.
+        _, _, cw, ch = centre('#screen')
+        self.assertAlmostEqual(cw / ch, 4 / 3, delta=0.02)
+
+        def press(code, shift):
+            self.assertFalse(shift)
+            x, y, _, _ = centre('[data-code=%s]' % code)
+            touch(x, y)
+
+        # The name, the contents page's topic 5, and page 14's first answer, all by touch.
+        script = journeys.START + 'wait 500\nkeys 5\nwait 500\nkeys 3\nwait 300\n# now\nkeys <Space>\n' \
+            'wait 500\nshot page14-second.bin\n'
+        expected, _, trace = journeys.run_replay(REPLAY, BUILD, script, 7)
+        self.assertIn(' page 14', trace)
+        shots = journeys.play(b, script, press=press)
+        for name in sorted(expected):
+            self.assertEqual(differences(shots[name], expected[name]), '', name)
+        self.assertEqual(self.page_errors(), [])
+
+    def test_once_opened_the_site_starts_again_offline(self):
+        b = self.browser
+        server = cdp.Server(SITE)
+        self.addCleanup(server.close)
+        self.open(server.url, fixed_seed(7))
+        b.wait_for(journeys.WAITING, 30, 'the greeting page')
+        b.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30, 'the offline copy')
+        b.wait_for("(async () => { const c = await caches.open((await caches.keys())[0]);"
+                   " return (await c.keys()).length >= 11; })()", 30, 'every file in the offline copy')
+        greeting = b.canvas_indices()
+        b.send('Network.enable')
+        b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
+                                                     'uploadThroughput': -1})
+        server.close()  # no server either
+        b.send('Page.reload')
+        b.wait_for("document.readyState === 'complete' && " + journeys.WAITING, 30, 'the greeting page offline')
+        self.assertEqual(differences(b.canvas_indices(), greeting), '')
+        self.assertEqual(self.page_errors(), [])
+        # The manifest that installs it, with the project's icon.
+        manifest = b.eval("fetch('manifest.webmanifest').then(r => r.json())", await_promise=True)
+        self.assertEqual(manifest['lang'], 'he')
+        self.assertTrue(any(i['sizes'] == '256x256' for i in manifest['icons']))
+
+    def test_a_missing_lesson_text_shows_the_runtime_error(self):
+        with tempfile.TemporaryDirectory(prefix='ct-web-site-') as copy:
+            site = os.path.join(copy, 'site')
+            shutil.copytree(SITE, site)
+            os.remove(os.path.join(site, 'tikoda.txt'))
+            server = cdp.Server(site)
+            try:
+                self.open(server.url)
+                code = self.ended()
+                text = self.browser.eval("document.getElementById('console').innerText")
+                # The number is the C library's code for a missing file (emscripten's differs from Linux's 2).
+                self.assertRegex(text, r'^Runtime error [0-9]{3} at [0-9A-F]{4}:[0-9A-F]{4}\.$')
+                self.assertEqual(int(text.split()[2]), int(code))
+                self.assertNotEqual(code, '0')
+                self.assertEqual(self.browser.eval("document.getElementById('console').hidden"), False)
+                self.assertEqual(self.page_errors(), [])
+            finally:
+                server.close()
+
+    def test_random_page_with_a_seed_matches_the_replay_host(self):
+        self.assertSameAsReplay(journeys.RANDOM_PAGE, 12345, self.server.url)
+
+    def test_single_file_from_disk_runs_to_the_end_like_the_replay_host(self):
+        self.assertSameAsReplay(journeys.LAST_PAGES, 3, 'file://' + SINGLE)
+        self.assertEqual(self.ended(), '0')
+        closing = self.browser.eval("document.getElementById('closing').innerText")
+        self.assertIn('להתראות', closing)
+
+
+if __name__ == '__main__':
+    if not (os.path.isdir(SITE) and os.path.isfile(SINGLE) and cdp.chromium_binary()):
+        print('the web build (scripts/web) or chromium is missing')
+        sys.exit(77)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
