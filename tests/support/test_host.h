@@ -1,7 +1,7 @@
 // A host for unit tests that run parts of the program in the test process:
 // no display, virtual time, keys given by the test. Each key is pressed a
 // given number of milliseconds after the key before it was read (0: at once),
-// as the replay host does. Everything the program does with the host is
+// by the replay host's own rule (replay::KeySchedule). Everything the program does with the host is
 // written to events, one text a line ("key 13", "sound 400", "nosound",
 // "delay 100", "random 3 1", "page 2").
 #pragma once
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/replay/key_schedule.h"
 
 class TestHost : public platform::Host {
 public:
@@ -59,6 +60,6 @@ private:
         unsigned after;
     };
     std::deque<Queued> queue_;
-    std::uint64_t lastRead_ = 0;
-    void Deliver();
+    replay::KeySchedule schedule_;
+    void Deliver(keyboard::Key key);
 };
