@@ -36,6 +36,22 @@ void TestHost::Type(std::string_view text) {
     for (char c : text) Press(c);
 }
 
+void TestHost::Queue(std::string_view keys, unsigned pause) {
+    unsigned after = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == '|') {
+            after = pause;
+            continue;
+        }
+        if (keys[i] == '\x01' && i + 1 < keys.size()) {
+            PressScan(static_cast<std::uint8_t>(keys[++i]), after);
+        } else {
+            Press(keys[i], after);
+        }
+        after = 0;
+    }
+}
+
 std::vector<std::string> TestHost::Events(std::string_view prefix) const {
     std::vector<std::string> out;
     for (const auto& e : events) {

@@ -30,6 +30,11 @@ public:
     void Press(char ch, unsigned after = 0);
     void PressScan(std::uint8_t scan, unsigned after = 0);  // a key without a character
     void Type(std::string_view text);                          // each character one key, at once
+    // Keys as text: each character one key; '\x01' and a byte: a key without
+    // a character with that scan code (ScanKey); '|': the next key comes
+    // pause ms after the one before it was read, every other key at once.
+    void Queue(std::string_view keys, unsigned pause);
+    static std::string ScanKey(std::uint8_t scan) { return std::string{'\x01', static_cast<char>(scan)}; }
     std::size_t KeysLeft() const { return queue_.size(); }
 
     std::vector<std::string> events;
