@@ -51,12 +51,6 @@ std::string Digits(int n) {
     return keys;
 }
 
-std::string Repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) keys += (i == 0 ? "" : " ") + key;
-    return keys;
-}
-
 TEST(FullRun, ANewPupilGoesThroughTheWholeTutorial) {
     Pupil p;
     p.Comment("page 0: the name dalet, nun sofit; a turn of the clock; on");

@@ -25,6 +25,13 @@ namespace pagecheck {
 
 using Pixels = std::vector<std::uint8_t>;
 
+// One script key so many times, blank between: Repeat("<Enter>", 2) -> "<Enter> <Enter>".
+inline std::string Repeat(const std::string& key, int times) {
+    std::string keys;
+    for (int i = 0; i < times; ++i) keys += (i == 0 ? "" : " ") + key;
+    return keys;
+}
+
 // The lesson text the program reads (the built tikoda.txt).
 inline const std::string& Line(int n) {
     static const bool loaded = [] {

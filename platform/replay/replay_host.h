@@ -27,6 +27,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/replay/key_schedule.h"
 #include "platform/replay/replay_script.h"
 
 namespace replay {
@@ -73,11 +74,9 @@ private:
 
     ReplaySettings settings_;
     std::uint64_t now_ = 0;
-    std::uint64_t lastRead_ = 0;             // when the last key was fully read
+    KeySchedule schedule_;
     std::size_t next_ = 0;                   // the next press of the script
     std::optional<std::uint64_t> nextDue_;   // when it is pressed, once known
-    int readsLeft_ = 0;                      // reads still to come of the pressed key
-    bool pressedHasNoChar_ = false;          // the pressed key is read as 0 and scan code
     std::uint64_t busyPolls_ = 0;
     bool finished_ = false;
 };
