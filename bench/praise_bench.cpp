@@ -9,7 +9,7 @@
 #include "platform/graph.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_host.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "support/bench_support.h"
 #include "support/present_probe.h"
 

@@ -6,7 +6,8 @@
 #include "kit/screen.h"
 #include "lessons/pages.h"
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "store/pupil.h"
 #include "vectext/vectext.h"
 
 namespace {

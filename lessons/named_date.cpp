@@ -9,7 +9,8 @@
 #include "lessons/pages.h"
 #include "lessons/page_text.h"
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "store/pupil.h"
 #include "vectext/vectext.h"
 
 namespace {

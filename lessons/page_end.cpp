@@ -8,7 +8,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 
 namespace {
 

@@ -8,15 +8,8 @@
 #include "kit/fields.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "vectext/vectext.h"
-
-// Line n of the lesson text (an empty text for numbers outside 1..461).
-inline const std::string& LessonText(int line) {
-    static const std::string none;
-    if (line < 1 || line > LessonLineCount) return none;
-    return LessonLines[static_cast<std::size_t>(line)];
-}
 
 // A body line in the vector glyphs, a heading or footer in the default font.
 inline void VecLine(int x, int y, int line) { OutTextVec(x, y, LessonText(line)); }

@@ -17,7 +17,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "vectext/vectext.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "kit/fields.h"
 #include "kit/screen.h"
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "shell/tutorial.h"
 #include "vectext/vectext.h"
 

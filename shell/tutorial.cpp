@@ -12,7 +12,8 @@
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/system.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "store/pupil.h"
 #include "shell/pages.h"
 
 namespace {

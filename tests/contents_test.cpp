@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "shell/tutorial.h"
 #include "support/replay_run.h"
 #include "support/test_host.h"

@@ -16,7 +16,7 @@
 
 #include "clock/clock.h"
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "support/replay_run.h"
 #include "support/test_host.h"
 #include "vectext/vectext.h"

@@ -14,7 +14,7 @@
 #include "lessons/page_end.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "support/test_host.h"
 
 namespace {

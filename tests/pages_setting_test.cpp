@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "page_checks.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "support/replay_run.h"
 
 namespace {

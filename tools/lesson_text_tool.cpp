@@ -35,13 +35,14 @@
 #include <utility>
 #include <vector>
 
+#include "store/lesson_limits.h"
 #include "vectext/vectext.h"
 
 namespace {
 
 constexpr int FirstLine = 1;
-constexpr int LastLine = 461;
-constexpr int MaxTextBytes = 80;
+constexpr int LastLine = LessonLineCount;
+constexpr int MaxTextBytes = LessonLineMax;
 constexpr int ScreenRight = 319;
 
 // ---- problems ----------------------------------------------------------------

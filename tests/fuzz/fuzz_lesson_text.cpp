@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 
 namespace {
 

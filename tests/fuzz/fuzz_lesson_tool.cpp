@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "tools/lesson_text_tool.h"
 
 namespace {

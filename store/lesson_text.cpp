@@ -5,7 +5,7 @@
 // digits), one separator byte, and up to 80 bytes of text up to the line's CR.
 // A line whose first word is not a number is skipped (a comment). The data
 // ends at the end of the file or at the first byte 0x1A.
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,7 +23,6 @@
 #include "platform/system.h"
 
 LessonStore LessonLines;
-std::string PupilName = " ";
 
 namespace {
 

@@ -1,0 +1,165 @@
+// The web host's program half; the browser half is web_host.js (ctWeb).
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/graph.h"
+#include "platform/key_table.h"
+#include "platform/keyboard.h"
+
+// clang-format off
+EM_JS(int, ct_web_open, (), { return ctWeb.open() ? 1 : 0; });
+EM_JS(void, ct_web_name_key, (const char* name, int length, int pos), {
+    ctWeb.nameKey(UTF8ToString(name, length), pos);
+});
+EM_JS(void, ct_web_put, (const std::uint8_t* rgba, int x, int y, int w, int h), {
+    ctWeb.put(HEAPU8.subarray(rgba, rgba + w * h * 4), x, y, w, h);
+});
+EM_JS(int, ct_web_next_key, (), { return ctWeb.nextKey(); });
+EM_JS(double, ct_web_now, (), { return performance.now(); });
+EM_JS(double, ct_web_epoch_ms, (), { return Date.now(); });
+EM_JS(void, ct_web_tone, (int hz), { ctWeb.tone(hz); });
+EM_JS(void, ct_web_finish, (int code), { ctWeb.finish(code); });
+EM_ASYNC_JS(void, ct_web_wait_key, (), { await ctWeb.keyArrived(); });
+EM_ASYNC_JS(void, ct_web_sleep, (double ms), { await ctWeb.sleep(ms); });
+// clang-format on
+
+namespace webhost {
+
+namespace {
+
+// The palette as the canvas takes it (R, G, B, A): black, light green, light red, yellow.
+constexpr std::array<std::array<std::uint8_t, 4>, 4> Palette{{
+    {0x00, 0x00, 0x00, 0xFF},
+    {0x55, 0xFF, 0x55, 0xFF},
+    {0xFF, 0x55, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55, 0xFF},
+}};
+
+// The bits of a key press's modifiers, as ctWeb packs them.
+constexpr int ModShift = 1 << 8;
+constexpr int ModCtrl = 1 << 9;
+constexpr int ModAlt = 1 << 10;
+constexpr int ModCaps = 1 << 11;
+constexpr int ModNum = 1 << 12;
+
+}  // namespace
+
+WebHost::WebHost() : start_(ct_web_now()), held_(ScreenBytes) {}
+
+std::uint64_t WebHost::NowMs() { return static_cast<std::uint64_t>(std::max(0.0, ct_web_now() - start_)); }
+
+std::uint32_t WebHost::RandomSeed() {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ct_web_epoch_ms()));
+}
+
+bool WebHost::OpenDisplay(std::string& reason) {
+    if (ct_web_open() == 0) {
+        reason = "no canvas";
+        return false;
+    }
+    for (const keytable::KeyRow& row : keytable::KeyTable) {
+        ct_web_name_key(row.webCode.data(), static_cast<int>(row.webCode.size()), row.pos);
+    }
+    open_ = true;
+    shownOnce_ = false;
+    return true;
+}
+
+void WebHost::CloseDisplay() { open_ = false; }
+
+void WebHost::Finish(int code) {
+    if (open_) Present();
+    open_ = false;
+    ct_web_finish(code);
+}
+
+void WebHost::TakeKeys() {
+    for (int packed = ct_web_next_key(); packed >= 0; packed = ct_web_next_key()) {
+        const keytable::Modifiers mods{(packed & ModShift) != 0, (packed & ModCtrl) != 0, (packed & ModAlt) != 0,
+                                       (packed & ModCaps) != 0, (packed & ModNum) != 0};
+        if (const auto key = keytable::TranslateKey(packed & 0xFF, mods)) {
+            keyboard::PushKey(*key);  // refused when the buffer is full: dropped, as on a PC
+        }
+    }
+}
+
+void WebHost::Present() {
+    if (!open_) return;
+    const std::uint64_t generation = ScreenGeneration();
+    if (shownOnce_ && generation == shownGeneration_) return;
+    shownGeneration_ = generation;
+    const auto pixels = ScreenPixels();
+    // The box around the pixels that differ from those the canvas shows.
+    int top = ScreenHeight;
+    int bottom = -1;
+    int left = ScreenWidth;
+    int right = -1;
+    for (int y = 0; y < ScreenHeight; ++y) {
+        const std::uint8_t* now = pixels.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
+        const std::uint8_t* held = held_.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
+        int first = 0;
+        int last = ScreenWidth - 1;
+        if (shownOnce_) {
+            if (std::memcmp(now, held, ScreenWidth) == 0) continue;
+            while (now[first] == held[first]) ++first;
+            while (now[last] == held[last]) --last;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) return;
+    const int w = right - left + 1;
+    const int h = bottom - top + 1;
+    rgba_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::uint8_t* out = rgba_.data();
+    for (int y = top; y <= bottom; ++y) {
+        const std::uint8_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth + left;
+        for (int x = 0; x < w; ++x) {
+            const auto& colour = Palette[from[x] & 3U];
+            out = std::copy(colour.begin(), colour.end(), out);
+        }
+    }
+    ct_web_put(rgba_.data(), left, top, w, h);
+    std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(top) * ScreenWidth,
+              pixels.begin() + static_cast<std::ptrdiff_t>(bottom + 1) * ScreenWidth,
+              held_.begin() + static_cast<std::ptrdiff_t>(top) * ScreenWidth);
+    shownOnce_ = true;
+}
+
+void WebHost::WaitForKey() {
+    Present();
+    TakeKeys();
+    // One promise a wait, resolved by the next key press: no timer runs meanwhile.
+    while (keyboard::PendingReads() == 0) {
+        ct_web_wait_key();
+        TakeKeys();
+    }
+    chained_ = false;
+}
+
+void WebHost::PollKeys() { TakeKeys(); }
+
+void WebHost::Wait(unsigned ms) {
+    Present();
+    const double now = ct_web_now();
+    const double deadline = (chained_ ? lastDeadline_ : now) + ms;
+    // One timer for the whole Delay; none when the one before ran late by at
+    // least this one's length (the picture is shown at the next Delay).
+    if (deadline > now) ct_web_sleep(deadline - now);
+    lastDeadline_ = deadline;
+    chained_ = true;
+    TakeKeys();
+}
+
+void WebHost::StartSound(unsigned hz) { ct_web_tone(static_cast<int>(hz)); }
+
+void WebHost::StopSound() { ct_web_tone(0); }
+
+}  // namespace webhost

@@ -1,0 +1,51 @@
+// The web host: the tutorial in a browser page. The 320x200 picture goes to
+// a <canvas>, keys come from the page's keydown events (and its touch key
+// pad) by physical key, the speaker is a square wave through Web Audio, and
+// the waits (ReadKey, KeyPressed, Delay) become waits of the browser's own:
+// the program's stack is set aside (asyncify) while a timer or a key is
+// awaited, so the page stays alive and nothing runs in between.
+//
+// The browser half lives in web_host.js; this half keeps the program's side.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace webhost {
+
+class WebHost final : public platform::Host {
+public:
+    WebHost();
+
+    bool OpenDisplay(std::string& reason) override;
+    void CloseDisplay() override;
+    void WaitForKey() override;
+    void PollKeys() override;
+    void Wait(unsigned ms) override;
+    std::uint64_t NowMs() override;
+    void StartSound(unsigned hz) override;
+    void StopSound() override;
+    std::uint32_t RandomSeed() override;
+    void Finish(int code) override;
+
+private:
+    void TakeKeys();  // the page's waiting key presses into the keyboard buffer
+    void Present();   // the pixels that changed since the last time to the canvas
+
+    double start_ = 0;            // performance.now() when the program started
+    bool open_ = false;
+    bool shownOnce_ = false;      // the canvas holds a whole picture
+    std::uint64_t shownGeneration_ = 0;
+    std::vector<std::uint8_t> held_;  // the palette indices the canvas shows
+    std::vector<std::uint8_t> rgba_;  // the changed box, as the canvas takes it
+    // Delays that follow each other keep to one time line: each ends at the
+    // end of the one before plus its own length, so a timer that fired late
+    // shortens the next Delay instead of adding up. A key wait ends the line.
+    bool chained_ = false;
+    double lastDeadline_ = 0;
+};
+
+}  // namespace webhost
