@@ -56,14 +56,12 @@ replay_script() {
     fi
   done
 }
-# drive STEPS: presses the keys in the window, pausing where told; after a
-# pause, it also lets a busy machine finish drawing before the next key.
+# drive STEPS: presses the keys in the window, pausing where told.
 drive() {
   local step
   for step in $1; do
     if [[ $step =~ ^[0-9]{3,}$ ]]; then
       sleep "$(awk -v ms="$((step * pace))" 'BEGIN {print ms / 1000}')"
-      settle
     else
       press "$step"
       sleep 0.1

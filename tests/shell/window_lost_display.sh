@@ -35,8 +35,7 @@ for row in "${cases[@]}"; do
   else
     press a b
     sleep 0.5
-    settle
-    eval "$how" 2>/dev/null || true
+        eval "$how" 2>/dev/null || true
     # A few seconds on a quiet machine; a loaded one gets some more.
     if app_end 30; then
       echo "ok: $label: the program ended (exit code $app_status: $(head -n 1 "$work/stderr"))"

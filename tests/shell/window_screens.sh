@@ -32,6 +32,7 @@ wait 1000
 shot contents.bin
 keys 2
 wait 1000
+shot page6.bin
 keys x
 wait 1000
 shot page7.bin
@@ -54,8 +55,8 @@ press x
 until_same contents "$work/contents.bin" || fail "contents page"
 echo "ok: the contents page"
 press 2
-sleep 1
-settle
+# Page 6's day and night run until a key: its text below the sky shows first.
+until_same page6 "$work/page6.bin" 175 199 || fail "page 6"
 press x
 until_same page7 "$work/page7.bin" || fail "page 7"
 echo "ok: page 7, after page 6"

@@ -55,24 +55,6 @@ await() {
   done
 }
 
-# settle: waits, up to x_wait seconds, until the program and the X server have
-# stopped working for a moment: neither is running or waiting for a processor
-# (R in /proc) in five looks a twentieth of a second apart. On a busy machine
-# this lets a page finish drawing before the next key, which a page end would
-# otherwise discard. Never fails: an animation keeps the program busy.
-settle() {
-  local end=$((SECONDS + x_wait)) quiet=0 p state
-  while ((quiet < 5 && SECONDS < end)); do
-    state=""
-    for p in "$app_pid" "$xvfb_pid"; do
-      [ -n "$p" ] && [ -r "/proc/$p/stat" ] || continue
-      state+=$(awk '{sub(/^.*\) /, ""); print $1}' "/proc/$p/stat" 2>/dev/null)
-    done
-    if [[ $state == *R* ]]; then quiet=0; else quiet=$((quiet + 1)); fi
-    sleep 0.05
-  done
-}
-
 # x_tools_ready: every tool there, and window_shot built; else says what is missing.
 x_tools_ready() {
   local tool
