@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real window where the desktop does little: no window manager at all,
-# GL refused or missing. For each way of starting the program:
+# GL refused or missing, and a window manager without full screen (twm). For
+# each way of starting the program:
 # - one window from start to end: a single window is made and mapped, never
 #   unmapped, never made again;
 # - its title is the desktop entry's Hebrew and English names;
 # - the greeting page shows, covering the screen, and after the window is
-#   resized the picture fits the new size, centred at 4:3 (every picture
-#   pixel's centre has the colour of the replay host's shot);
+#   resized (and, under twm, minimised and restored) the picture fits the
+#   new size, centred at 4:3 (every picture pixel's centre has the colour of
+#   the replay host's shot);
 # - it ends with exit code 0 when its window is closed, saying nothing.
 set -euo pipefail
 bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
@@ -35,9 +37,16 @@ cat >"$work/xwatch.cpp" <<'CPP'
 // xwatch        the events, until killed
 // xwatch mark   makes and destroys a window of its own and prints its number:
 //               once the watcher has told of it, it has told of all before
+// xwatch wm     exit status 0 when a window manager holds the screen
 int main(int argc, char** argv) {
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return 2;
+    if (argc > 1 && std::string_view(argv[1]) == "wm") {
+        // Only a window manager redirects the root window's children.
+        XWindowAttributes a{};
+        XGetWindowAttributes(d, DefaultRootWindow(d), &a);
+        return (a.all_event_masks & SubstructureRedirectMask) != 0 ? 0 : 1;
+    }
     if (argc > 1 && std::string_view(argv[1]) == "mark") {
         const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
         XSync(d, False);
@@ -111,7 +120,8 @@ run_once() {
 
   title=$(xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
   [ "$title" = "$want_title" ] || fail "the window's title is \"$title\", not \"$want_title\""
-  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window has no icon"
+  xprop -id "$window" _NET_WM_ICON >"$work/icon.txt" || true
+  grep -q 'Icon (48 x 48)' "$work/icon.txt" || fail "the window has no icon: $(head -c 200 "$work/icon.txt")"
 
   # Resized (both ways narrower than the screen's shape): the picture follows.
   xdotool windowsize "$window" 900 500
@@ -125,7 +135,19 @@ run_once() {
   window_geometry=$(geometry_of)
   await 10 shows_greeting || fail "after a resize to 640x700 the picture does not fit: $(head -n 5 "$work/compare.txt")"
 
-  # One window, made and mapped once, never unmapped, until now.
+  if [ -n "$wm_pid" ]; then
+    # Minimised and restored: the picture comes back whole.
+    xdotool windowminimize "$window"
+    await 10 sh -c "! xdotool search --onlyvisible --pid $app_pid | grep -q ." || fail "the window was not minimised"
+    xdotool windowmap "$window"
+    await 10 sh -c "xdotool search --onlyvisible --pid $app_pid | grep -q ." || fail "the window was not restored"
+    window_geometry=$(geometry_of)
+    await 10 shows_greeting || fail "after minimise and restore the picture is not whole: $(head -n 5 "$work/compare.txt")"
+    echo "ok: minimised and restored"
+  fi
+
+  # One window, made and mapped once, never unmapped, until now (seen
+  # without a window manager, which would make windows of its own).
   local mark
   mark=$("$work/xwatch" mark)
   await 10 grep -q "^create $mark$" "$work/events" || fail "the X watcher fell behind"
@@ -134,8 +156,10 @@ run_once() {
   creates=$(grep -c '^create' "$work/events.run" || true)
   maps=$(grep -c '^map' "$work/events.run" || true)
   unmaps=$(grep -c '^unmap' "$work/events.run" || true)
-  [ "$creates" -eq 1 ] && [ "$maps" -eq 1 ] && [ "$unmaps" -eq 0 ] ||
-    fail "not one window from start to end: $(tr '\n' ' ' <"$work/events.run")"
+  if [ -z "$wm_pid" ]; then
+    [ "$creates" -eq 1 ] && [ "$maps" -eq 1 ] && [ "$unmaps" -eq 0 ] ||
+      fail "not one window from start to end: $(tr '\n' ' ' <"$work/events.run")"
+  fi
   kill "$watch_pid" 2>/dev/null || true
   wait "$watch_pid" 2>/dev/null || true
   watch_pid=""
@@ -150,4 +174,13 @@ run_once() {
 run_once
 run_once LIBGL_ALWAYS_INDIRECT=1
 run_once SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1
-echo "PASS: without a window manager, with GL refused or missing: one window, its title and icon, the picture fits its size"
+
+# twm: a window manager that knows no full screen.
+command -v twm >/dev/null || fail "twm is missing (scripts/setup installs it)"
+# Its fonts, from the few every X server has.
+printf '%s "fixed"\n' TitleFont ResizeFont MenuFont IconFont IconManagerFont >"$work/twmrc"
+twm -f "$work/twmrc" >"$work/twm.log" 2>&1 </dev/null &
+wm_pid=$!
+await 10 "$work/xwatch" wm || fail "twm did not start"
+run_once
+echo "PASS: without a window manager, with GL refused or missing, under twm: one window, its title and icon, the picture fits its size"
