@@ -253,6 +253,23 @@ class WebTest(unittest.TestCase):
         self.assertEqual(manifest['lang'], 'he')
         self.assertTrue(any(i['sizes'] == '256x256' for i in manifest['icons']))
 
+    def test_alt_enter_switches_full_screen_and_gives_the_program_no_key(self):
+        b = self.browser
+        self.open(self.server.url, fixed_seed(7))
+        b.wait_for(journeys.WAITING, 30, 'the greeting page')
+        before = b.canvas_indices()
+        b.key('Enter', modifiers=1)  # Alt
+        b.wait_for('document.fullscreenElement !== null', 10, 'full screen')
+        # The picture keeps its shape: 4:3, as large as the screen allows.
+        w, h, vw, vh = b.eval("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                              " return [r.width, r.height, innerWidth, innerHeight]; })()")
+        self.assertAlmostEqual(w / h, 4 / 3, delta=0.02)
+        self.assertTrue(abs(w - vw) <= 1 or abs(h - vh) <= 1)
+        b.key('Enter', modifiers=1)
+        b.wait_for('document.fullscreenElement === null', 10, 'the window again')
+        self.assertEqual(self.state()['reads'], 0)
+        self.assertEqual(b.canvas_indices(), before)
+
     def test_a_missing_lesson_text_shows_the_runtime_error(self):
         with tempfile.TemporaryDirectory(prefix='ct-web-site-') as copy:
             site = os.path.join(copy, 'site')
