@@ -183,7 +183,7 @@ class WebTest(unittest.TestCase):
         self.assertEqual(self.browser.wait_for("Module.ctWeb.state().audio === 'suspended' && 'ok'", 15,
                                                'the audio suspended'), 'ok')
 
-    def test_the_touch_key_pad_types_a_name_and_answers(self):
+    def test_the_touch_key_pad_alone_types_a_name_answers_and_reaches_the_end(self):
         b = self.browser
         b.open_page(fixed_seed(7))
         b.send('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
@@ -220,14 +220,13 @@ class WebTest(unittest.TestCase):
             x, y, _, _ = centre('[data-code=%s]' % code)
             touch(x, y)
 
-        # The name, the contents page's topic 5, and page 14's first answer, all by touch.
-        script = journeys.START + 'wait 500\nkeys 5\nwait 500\nkeys 3\nwait 300\n# now\nkeys <Space>\n' \
-            'wait 500\nshot page14-second.bin\n'
-        expected, _, trace = journeys.run_replay(REPLAY, BUILD, script, 7)
-        self.assertIn(' page 14', trace)
-        shots = journeys.play(b, script, press=press)
+        # The name, the contents page, the last pages' answers and the end, all by touch.
+        expected, _, _ = journeys.run_replay(REPLAY, BUILD, journeys.LAST_PAGES, 7)
+        shots = journeys.play(b, journeys.LAST_PAGES, press=press)
+        self.assertEqual(sorted(shots), sorted(expected))
         for name in sorted(expected):
             self.assertEqual(differences(shots[name], expected[name]), '', name)
+        self.assertEqual(self.ended(), '0')
         self.assertEqual(self.page_errors(), [])
 
     def test_once_opened_the_site_starts_again_offline(self):
