@@ -252,6 +252,16 @@ class WebTest(unittest.TestCase):
         self.assertEqual(manifest['lang'], 'he')
         self.assertTrue(any(i['sizes'] == '256x256' for i in manifest['icons']))
 
+    def test_waiting_for_a_key_the_page_runs_nothing(self):
+        b = self.browser
+        self.open(self.server.url, fixed_seed(7) + TIMER_WATCH)
+        journeys.play(b, journeys.START + 'wait 500\nkeys x\n')  # a refused key: a beep
+        b.wait_for(journeys.WAITING, 30, 'the contents page')
+        # The only timer is the one that suspends the sound after a second of silence.
+        b.wait_for('window.ctPendingTimers() === 0', 10, 'no timer left')
+        self.assertTrue(self.state()['waitingForKey'])
+        self.assertEqual(self.state()['audio'], 'suspended')
+
     def test_alt_enter_switches_full_screen_and_gives_the_program_no_key(self):
         b = self.browser
         self.open(self.server.url, fixed_seed(7))
