@@ -2,8 +2,7 @@
 """Figures of the web edition, measured in headless Chromium as a pupil's
 browser would show them: every frame is timed where it reaches the canvas
 (putImageData), keys where the page receives them, CPU and memory from the
-browser's own process figures. Beside them, the same road in the replay host
-and a plain canvas page for the load time.
+browser's own process figures; the load time beside a plain canvas page.
 
     bench/web_bench.py BUILD_DIR   (the site built by scripts/web in BUILD_DIR/web)"""
 import gzip
@@ -153,10 +152,6 @@ def main():
         b.close()
         site_server.close()
 
-    # The replay host on the same road, in virtual time.
-    script = journeys.START + 'wait 500\nkeys 2\nwait 9000\nkeys <Enter>\n'
-    _, status, trace = journeys.run_replay(os.path.join(BUILD, 'clock-tutorial-replay'), BUILD, script, 7)
-    figures.append(('the replay host on the same road (exit status)', str(status)))
     width = max(len(name) for name, _ in figures)
     for name, value in figures:
         print('%-*s  %s' % (width, name, value))

@@ -183,7 +183,7 @@ class WebTest(unittest.TestCase):
         self.assertEqual(self.browser.wait_for("Module.ctWeb.state().audio === 'suspended' && 'ok'", 15,
                                                'the audio suspended'), 'ok')
 
-    def test_the_touch_key_pad_types_a_name_and_answers(self):
+    def test_the_touch_key_pad_alone_types_a_name_answers_and_reaches_the_end(self):
         b = self.browser
         b.open_page(fixed_seed(7))
         b.send('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
@@ -220,14 +220,13 @@ class WebTest(unittest.TestCase):
             x, y, _, _ = centre('[data-code=%s]' % code)
             touch(x, y)
 
-        # The name, the contents page's topic 5, and page 14's first answer, all by touch.
-        script = journeys.START + 'wait 500\nkeys 5\nwait 500\nkeys 3\nwait 300\n# now\nkeys <Space>\n' \
-            'wait 500\nshot page14-second.bin\n'
-        expected, _, trace = journeys.run_replay(REPLAY, BUILD, script, 7)
-        self.assertIn(' page 14', trace)
-        shots = journeys.play(b, script, press=press)
+        # The name, the contents page, the last pages' answers and the end, all by touch.
+        expected, _, _ = journeys.run_replay(REPLAY, BUILD, journeys.LAST_PAGES, 7)
+        shots = journeys.play(b, journeys.LAST_PAGES, press=press)
+        self.assertEqual(sorted(shots), sorted(expected))
         for name in sorted(expected):
             self.assertEqual(differences(shots[name], expected[name]), '', name)
+        self.assertEqual(self.ended(), '0')
         self.assertEqual(self.page_errors(), [])
 
     def test_once_opened_the_site_starts_again_offline(self):
@@ -252,6 +251,33 @@ class WebTest(unittest.TestCase):
         manifest = b.eval("fetch('manifest.webmanifest').then(r => r.json())", await_promise=True)
         self.assertEqual(manifest['lang'], 'he')
         self.assertTrue(any(i['sizes'] == '256x256' for i in manifest['icons']))
+
+    def test_waiting_for_a_key_the_page_runs_nothing(self):
+        b = self.browser
+        self.open(self.server.url, fixed_seed(7) + TIMER_WATCH)
+        journeys.play(b, journeys.START + 'wait 500\nkeys x\n')  # a refused key: a beep
+        b.wait_for(journeys.WAITING, 30, 'the contents page')
+        # The only timer is the one that suspends the sound after a second of silence.
+        b.wait_for('window.ctPendingTimers() === 0', 10, 'no timer left')
+        self.assertTrue(self.state()['waitingForKey'])
+        self.assertEqual(self.state()['audio'], 'suspended')
+
+    def test_alt_enter_switches_full_screen_and_gives_the_program_no_key(self):
+        b = self.browser
+        self.open(self.server.url, fixed_seed(7))
+        b.wait_for(journeys.WAITING, 30, 'the greeting page')
+        before = b.canvas_indices()
+        b.key('Enter', modifiers=1)  # Alt
+        b.wait_for('document.fullscreenElement !== null', 10, 'full screen')
+        # The picture keeps its shape: 4:3, as large as the screen allows.
+        w, h, vw, vh = b.eval("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                              " return [r.width, r.height, innerWidth, innerHeight]; })()")
+        self.assertAlmostEqual(w / h, 4 / 3, delta=0.02)
+        self.assertTrue(abs(w - vw) <= 1 or abs(h - vh) <= 1)
+        b.key('Enter', modifiers=1)
+        b.wait_for('document.fullscreenElement === null', 10, 'the window again')
+        self.assertEqual(self.state()['reads'], 0)
+        self.assertEqual(b.canvas_indices(), before)
 
     def test_a_missing_lesson_text_shows_the_runtime_error(self):
         with tempfile.TemporaryDirectory(prefix='ct-web-site-') as copy:
