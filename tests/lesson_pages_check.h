@@ -17,13 +17,13 @@
 #include "clock/clock.h"
 #include "platform/graph.h"
 #include "store/lesson_text.h"
+#include "support/pixels.h"
 #include "support/replay_run.h"
 #include "support/test_host.h"
 #include "vectext/vectext.h"
 
 namespace pagecheck {
 
-using Pixels = std::vector<std::uint8_t>;
 
 // One script key so many times, blank between: Repeat("<Enter>", 2) -> "<Enter> <Enter>".
 inline std::string Repeat(const std::string& key, int times) {
@@ -84,7 +84,6 @@ inline Pixels ReadOutPicture(int x, int y, ClockTime t) {
     return Picture([&] { DrawDigitalTime(x, y, t); });
 }
 
-inline int At(const Pixels& p, int x, int y) { return p[static_cast<std::size_t>(y * ScreenWidth + x)]; }
 
 inline std::string Where(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
