@@ -19,16 +19,12 @@
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "store/lesson_text.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
 // The pixels of a rectangle, corners included.
 Pixels Region(const Pixels& px, int x1, int y1, int x2, int y2) {

@@ -14,16 +14,12 @@
 #include "kit/screen.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
 std::size_t Beeps(const TestHost& host) { return host.Events("sound 400").size(); }
 

@@ -15,16 +15,12 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "store/lesson_text.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
 bool Blank(const Pixels& px) {
     return std::all_of(px.begin(), px.end(), [](std::uint8_t p) { return p == 0; });

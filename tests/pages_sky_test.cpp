@@ -31,25 +31,16 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "store/lesson_text.h"
+#include "support/pixels.h"
 #include "support/replay_run.h"
 #include "support/test_host.h"
 #include "vectext/vectext.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
-int At(const Pixels& s, int x, int y) { return s[static_cast<std::size_t>(y * ScreenWidth + x)]; }
 
-struct Box {
-    int x1, y1, x2, y2;
-    bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
 
 int InkIn(const Pixels& s, const Box& b) {
     int n = 0;

@@ -14,24 +14,14 @@
 #include "lessons/pictures.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
-int At(const Pixels& s, int x, int y) { return s[static_cast<std::size_t>(y * ScreenWidth + x)]; }
 
-struct Box {
-    int x1, y1, x2, y2;
-    bool operator==(const Box&) const = default;
-    bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
 
 // The smallest box around the pixels that are not background (x1 > x2 when none is).
 Box InkBox(const Pixels& s) {
