@@ -174,6 +174,8 @@ constexpr std::array<Invisible, 29> InvisibleCharacters{{
 }};
 
 std::optional<std::string_view> InvisibleName(char32_t c) {
+    // Most of a text: printable ASCII and the Hebrew block, none of them invisible.
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0x0590 && c <= 0x05FF)) return std::nullopt;
     for (const Invisible& i : InvisibleCharacters) {
         if (c >= i.first && c <= i.last) return i.name;
     }
@@ -466,7 +468,7 @@ void ParseSource(const std::string& file, std::string data, Records& records, Pr
                 invisible = true;
                 break;
             }
-            byte += Utf8(c).size();
+            byte += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;  // its UTF-8 length
         }
         if (invisible) continue;
         if (records[*number].present) {
