@@ -153,6 +153,8 @@ bool SdlHost::OpenDisplay(std::string& reason) {
     // The software renderer (when it is named) draws straight into the
     // window's own pixels too, not through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdlx11::InstallErrorHandler();
+    sdlx11::DisplayClosing(false);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
         return false;
@@ -252,6 +254,7 @@ void SdlHost::OpenAudioIfPending() {
 }
 
 void SdlHost::CloseDisplay() {
+    sdlx11::DisplayClosing(true);
     audioPending_ = false;
     sdlaudio::CloseAudio();
     picture_.reset();

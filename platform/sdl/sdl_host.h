@@ -1,14 +1,17 @@
-// The window host: the tutorial in an SDL2 window, full screen at first
-// (Alt+Enter switches to a resizable window and back), keys by their place on
-// a US keyboard, real time, the tone through the sound card.
+// The window host: the tutorial in an SDL2 window, full screen at first (or,
+// where no window manager does full screen, a window that covers the
+// screen; Alt+Enter switches to a resizable window and back), keys by their
+// place on a US keyboard, real time, the tone through the sound card.
 //
 // The screen is shown while the program waits (ReadKey, Delay), each time
 // the picture has changed since it was last shown, so every frame of an
 // animation is seen; showing it counts inside a Delay and never makes it
 // longer. KeyPressed shows it only when the program has not waited for a
 // while (it comes between the frames of an animation, after each Delay).
-// Delay sleeps to its deadline (waking for events on the way), a wait for a
-// key sleeps until an event comes: nothing spins. The picture follows the
+// Delay sleeps to its deadline (waking for events on the way; one that
+// follows another right away makes up for how late that one woke, so an
+// animation keeps its pace), a wait for a key sleeps until an event comes:
+// nothing spins. The picture follows the
 // window's real size whenever it changes. Closing the window ends the
 // program at once with exit code 0.
 //

@@ -35,7 +35,25 @@ int NoteError(Display* /*d*/, XErrorEvent* /*e*/) {
     return 0;
 }
 
+bool closingDisplay = false;
+XErrorHandler xlibHandler = nullptr;  // Xlib's own
+
+int OnError(Display* d, XErrorEvent* e) {
+    if (closingDisplay || xlibHandler == nullptr) return 0;
+    return xlibHandler(d, e);
+}
+
 }  // namespace
+
+void InstallErrorHandler() {
+    static const bool installed = [] {
+        xlibHandler = XSetErrorHandler(OnError);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+void DisplayClosing(bool closing) { closingDisplay = closing; }
 
 bool FullScreenRefused(const char* videoDriver) {
     if (videoDriver == nullptr || std::string_view(videoDriver) != "x11") return false;

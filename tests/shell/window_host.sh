@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real window where the desktop does little: no window manager at all,
-# GL refused or missing, and a window manager without full screen (twm). For
+# GL refused or missing, a renderer named, and a window manager without full
+# screen (twm). For
 # each way of starting the program:
 # - one window from start to end: a single window is made and mapped, never
 #   unmapped, never made again;
@@ -174,6 +175,7 @@ run_once() {
 run_once
 run_once LIBGL_ALWAYS_INDIRECT=1
 run_once SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1
+run_once SDL_RENDER_DRIVER=software  # a renderer named: SDL's, not the window's own pixels
 
 # twm: a window manager that knows no full screen.
 command -v twm >/dev/null || fail "twm is missing (scripts/setup installs it)"
