@@ -47,7 +47,6 @@ function ctShowClosing(code) {
     pre.hidden = false;
   }
   closing.hidden = false;
-  document.title = document.title;  // unchanged; the screen says the rest
   document.body.dataset.ended = String(code);
 }
 
