@@ -24,6 +24,7 @@ EM_JS(double, ct_web_now, (), { return performance.now(); });
 EM_JS(double, ct_web_epoch_ms, (), { return Date.now(); });
 EM_JS(void, ct_web_tone, (int hz), { ctWeb.tone(hz); });
 EM_JS(void, ct_web_key_read, (), { ctWeb.keyRead(); });
+EM_JS(void, ct_web_page, (int page), { ctWeb.pageStarted(page); });
 EM_JS(void, ct_web_finish, (int code), { ctWeb.finish(code); });
 EM_ASYNC_JS(void, ct_web_wait_key, (), { await ctWeb.keyArrived(); });
 EM_ASYNC_JS(void, ct_web_sleep, (double ms), { await ctWeb.sleep(ms); });
@@ -160,6 +161,8 @@ void WebHost::Wait(unsigned ms) {
 }
 
 void WebHost::KeyRead(char /*ch*/) { ct_web_key_read(); }
+
+void WebHost::PageStarted(int page) { ct_web_page(page); }
 
 void WebHost::StartSound(unsigned hz) { ct_web_tone(static_cast<int>(hz)); }
 

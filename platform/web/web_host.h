@@ -26,6 +26,7 @@ public:
     void PollKeys() override;
     void Wait(unsigned ms) override;
     void KeyRead(char ch) override;
+    void PageStarted(int page) override;
     std::uint64_t NowMs() override;
     void StartSound(unsigned hz) override;
     void StopSound() override;

@@ -15,6 +15,7 @@ var ctWeb = (function () {
   var finished = false;
   var reads = 0;              // characters the program has read (for the page's tests and figures)
   var lastRead = 0;           // performance.now() of the last one
+  var page = -1;              // the page the program shows
 
   function press(code, mods) {
     var pos = positions.get(code);
@@ -78,6 +79,7 @@ var ctWeb = (function () {
       // ImageData wants its own buffer, not a view of the program's memory.
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
     },
+    pageStarted: function (n) { page = n; },
     keyRead: function () { reads++; lastRead = performance.now(); },
     nextKey: function () { return queue.length ? queue.shift() : -1; },
     keyArrived: function () {
@@ -121,7 +123,7 @@ var ctWeb = (function () {
     state: function () {
       return { audio: audio ? audio.state : (audioRefused ? 'refused' : 'none'), queued: queue.length,
                waitingForKey: keyWaiter !== null, finished: finished,
-               reads: reads, lastRead: lastRead, suspendTimer: suspendTimer !== 0 };
+               reads: reads, lastRead: lastRead, page: page, suspendTimer: suspendTimer !== 0 };
     }
   };
 })();

@@ -10,6 +10,7 @@ import os
 import re
 import subprocess
 import tempfile
+import time
 
 NAMED = {'Enter': 'Enter', 'Esc': 'Escape', 'Space': 'Space', 'Backspace': 'Backspace', 'Tab': 'Tab',
          'PgUp': 'PageUp', 'PgDn': 'PageDown', 'Up': 'ArrowUp', 'Down': 'ArrowDown', 'Left': 'ArrowLeft',
@@ -95,6 +96,23 @@ def play(browser, script, timeout=40, press=None, hooks=None):
         else:
             browser.key(code, modifiers=8 if shift else 0)
     return shots
+
+
+def play_in_real_time(browser, script, timeout=10):
+    """Plays the script as a pupil would: its waits as real pauses, each key
+    once the one before it has been read (or discarded by the program)."""
+    for line in script.splitlines():
+        line = line.strip()
+        if line.startswith('wait '):
+            until = time.monotonic() + int(line[5:]) / 1000
+            while time.monotonic() < until:
+                browser.pump(0.01)
+        elif line.startswith('keys '):
+            for token in tokens(line[5:]):
+                before = browser.eval('Module.ctWeb.state().reads')
+                code, shift = key_code(token)
+                browser.key(code, modifiers=8 if shift else 0)
+                browser.wait_for('Module.ctWeb.state().reads > %d' % before, timeout, 'key %s read' % token)
 
 
 # Into the tutorial: a name, a turn of the greeting's clock, and the contents page.

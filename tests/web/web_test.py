@@ -18,6 +18,7 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
 SITE = os.path.join(BUILD, 'web')
 SINGLE = os.path.join(BUILD, 'web-single', 'clock-tutorial.html')
 REPLAY = os.path.join(BUILD, 'clock-tutorial-replay')
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 
 
 def fixed_seed(seed):
@@ -103,6 +104,18 @@ class WebTest(unittest.TestCase):
         self.assertEqual(self.browser.eval("document.getElementById('screen').hidden"), True)
         self.assertEqual(self.browser.eval('window.ctPendingTimers()'), 0)
         self.assertFalse(self.state()['suspendTimer'])
+        self.assertEqual(self.page_errors(), [])
+
+    def test_the_whole_tutorial_in_real_time_reaches_the_end(self):
+        # Every page once, the praise cut short by a key: the benchmarks' road of the window host.
+        with open(os.path.join(SOURCE, 'bench', 'full_run_realtime.txt'), encoding='utf-8') as f:
+            script = f.read()
+        _, status, _ = journeys.run_replay(REPLAY, BUILD, script, 7)
+        self.assertEqual(status, 0)
+        self.open(self.server.url, fixed_seed(7))
+        self.browser.wait_for(journeys.WAITING, 30, 'the greeting page')
+        journeys.play_in_real_time(self.browser, script)
+        self.assertEqual(self.ended(), '0')
         self.assertEqual(self.page_errors(), [])
 
     def test_sun_and_moon_mid_pass_match_the_replay_host(self):

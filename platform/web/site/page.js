@@ -5,12 +5,25 @@
 
 var ctConsole = [];  // the program's console lines ("Runtime error ...")
 
+// The program's code is compiled while its script still loads (a single file
+// has the code inside its script instead).
+var ctCode = window.ctEmbedded || !WebAssembly.compileStreaming ? null :
+  WebAssembly.compileStreaming(fetch('clock-tutorial.wasm', { credentials: 'same-origin' }));
+
 var Module = {
   ctLessonUrl: window.ctEmbedded ? '' : 'tikoda.txt',
   print: function (line) { ctConsole.push(line); console.log(line); },
   printErr: function (line) { ctConsole.push(line); console.warn(line); },
   onExit: function (code) { ctShowClosing(code); }
 };
+if (ctCode) {
+  Module.instantiateWasm = function (imports, done) {
+    ctCode.then(function (code) {
+      return WebAssembly.instantiate(code, imports).then(function (instance) { done(instance, code); });
+    }).catch(function (err) { console.warn('the program did not load: ' + err); });
+    return {};
+  };
+}
 
 // The end of the program ends the resumed wait it was called from: that is
 // no error of the page's.
@@ -34,7 +47,6 @@ function ctShowClosing(code) {
     pre.hidden = false;
   }
   closing.hidden = false;
-  document.title = document.title;  // unchanged; the screen says the rest
   document.body.dataset.ended = String(code);
 }
 
