@@ -216,9 +216,12 @@ status=0
 mkdir -p "$7" && cp -a "$1/." "$7/"
 exit $status'
 status=0
-unshare -rm sh -c "$script" sh "$work/full" "$work/old-tikoda.txt" "$tool" "$source_text" "$layout" \
-  "$work/err" "$work/full-after" 2>/dev/null || status=$?
-if [ "$status" -ne 99 ] && [ "$status" -ne 1 ] && ! unshare -rm true 2>/dev/null; then status=99; fi
+if unshare -rm true 2>/dev/null; then
+  unshare -rm sh -c "$script" sh "$work/full" "$work/old-tikoda.txt" "$tool" "$source_text" "$layout" \
+    "$work/err" "$work/full-after" 2>/dev/null || status=$?
+else
+  status=99  # no private mount namespace here (a chroot, a container)
+fi
 if [ "$status" -eq 99 ]; then
   # No mounting here: a file size limit makes the write fail part way instead.
   echo "note: no tmpfs could be mounted; a file size limit stands in for a full disk"

@@ -119,7 +119,7 @@ run_once() {
   window_geometry=$(geometry_of)
   await 10 shows_greeting || fail "the greeting does not fill the screen at 4:3: $(head -n 5 "$work/compare.txt")"
 
-  title=$(xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  title=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
   [ "$title" = "$want_title" ] || fail "the window's title is \"$title\", not \"$want_title\""
   xprop -id "$window" _NET_WM_ICON >"$work/icon.txt" || true
   grep -q 'Icon (48 x 48)' "$work/icon.txt" || fail "the window has no icon: $(head -c 200 "$work/icon.txt")"
