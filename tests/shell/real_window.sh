@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# labels: window
 # The tutorial in a real window: build/clock-tutorial on a private X server
 # (Xvfb, no GPU: SDL's software rendering) with a small window manager, as on
 # a desktop. It must open full screen, show the 320x200 picture as a centred

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# labels: window
 # The real window (build/clock-tutorial on a private X screen) when the world
 # misbehaves:
 # - its window is closed (as by the desktop's close button) while the program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# labels: window
 # The real window when its display goes away under it: another program
 # destroys its window (xdotool windowclose), the X server drops its
 # connection (xdotool windowkill, as when the session ends), or the X server

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# labels: window
 # The real window shows what the replay host draws: build/clock-tutorial on a
 # private X screen of 1280x960, driven by keys through the greeting page (a
 # name), the contents page and into a lesson page (topic 2: page 6, then page

@@ -43,14 +43,16 @@ app_stop() {
 # waits this long.
 x_wait=${CT_X_WAIT:-120}
 
-# await SECONDS COMMAND...: runs the command until it succeeds, for up to
-# SECONDS of wall-clock time (however long each try takes); 1 if it never did.
+# await SECONDS COMMAND...: runs the command until it succeeds; gives up (1)
+# only when SECONDS of wall-clock time have passed and it was tried ten times
+# a second's worth, so a slow try on a busy machine does not shorten the wait.
 await() {
-  local end=$((SECONDS + $1))
+  local end=$((SECONDS + $1)) tries=$(($1 * 10)) i=0
   shift
   while :; do
     if "$@" >/dev/null 2>&1; then return 0; fi
-    ((SECONDS < end)) || return 1
+    i=$((i + 1))
+    ((SECONDS < end || i < tries)) || return 1
     sleep 0.1
   done
 }
