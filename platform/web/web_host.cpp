@@ -42,6 +42,11 @@ constexpr std::array<std::array<std::uint8_t, 4>, 4> Palette{{
     {0xFF, 0xFF, 0x55, 0xFF},
 }};
 
+// KeyPressed gives the browser a turn (to deliver keys, to show the picture)
+// when the program has gone on this long without one, as after Delays that
+// all came too late in a tab the browser slowed down.
+constexpr double PollYieldAfterMs = 100;
+
 // The bits of a key press's modifiers, as ctWeb packs them.
 constexpr int ModShift = 1 << 8;
 constexpr int ModCtrl = 1 << 9;
@@ -144,9 +149,17 @@ void WebHost::WaitForKey() {
         TakeKeys();
     }
     chained_ = false;
+    lastYield_ = ct_web_now();
 }
 
-void WebHost::PollKeys() { TakeKeys(); }
+void WebHost::PollKeys() {
+    if (ct_web_now() - lastYield_ >= PollYieldAfterMs) {
+        Present();
+        ct_web_sleep(0);
+        lastYield_ = ct_web_now();
+    }
+    TakeKeys();
+}
 
 void WebHost::Wait(unsigned ms) {
     Present();
@@ -154,7 +167,10 @@ void WebHost::Wait(unsigned ms) {
     const double deadline = (chained_ ? lastDeadline_ : now) + ms;
     // One timer for the whole Delay; none when the one before ran late by at
     // least this one's length (the picture is shown at the next Delay).
-    if (deadline > now) ct_web_sleep(deadline - now);
+    if (deadline > now) {
+        ct_web_sleep(deadline - now);
+        lastYield_ = ct_web_now();
+    }
     lastDeadline_ = deadline;
     chained_ = true;
     TakeKeys();

@@ -48,6 +48,7 @@ private:
     // shortens the next Delay instead of adding up. A key wait ends the line.
     bool chained_ = false;
     double lastDeadline_ = 0;
+    double lastYield_ = 0;  // when the browser last had its turn (a timer or a key wait)
 };
 
 }  // namespace webhost
