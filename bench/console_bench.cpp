@@ -1,6 +1,7 @@
 // What the real program says on its console where there is no sound card and
-// no GPU (this machine, under Xvfb): through a short session with a beep, it
-// must say nothing; without any display, only its own "Graphics error:" line.
+// no GPU (this machine, under Xvfb): through a short session with a beep, and
+// through one where GL is refused, it must say nothing; without any display,
+// only its own "Graphics error:" line.
 // The figure is the number of bytes of anything else.
 #include <cstdio>
 #include <cstdlib>
@@ -58,28 +59,36 @@ int main() {
     std::size_t noise = 0;
     bool ownLines = true;
     {
-        bench::PrivateX x;
-        if (!x.Ok()) return 1;
-        const pid_t pid = bench::Spawn({CT_PROGRAM_BINARY}, options);
-        const std::string window = bench::WindowOf(pid, 10);
-        bench::PollUntil([&] { return x.Pixel(512, 31) == 0x55FF55; }, 10, 0.01);
-        bench::SleepSeconds(0.3);
-        // A key outside the name's key map beeps; then a name, two turns of
-        // the clock, and Esc leaves the tutorial.
-        bench::RunAndRead({"xdotool", "key", "--window", window, "--delay", "150", "1", "d", "Return", "2", "2",
-                           "Escape"});
-        const bench::ChildEnd end = bench::WaitChild(pid, 10);
-        std::printf("a session with a beep: exit code %d\n", end.status);
-        ownLines &= end.status == 0;
-        noise += Noise("standard output of the session", ReadAll(options.outFile), "");
-        noise += Noise("standard error of the session", ReadAll(options.errFile), "");
-        // A display that refuses the GL renderer's context (as an X server
-        // without direct rendering does for indirect GL).
-        ownLines &= !FailedStart("with GL refused", options, {"LIBGL_ALWAYS_INDIRECT=1"}, noise).empty();
+        // A session: a key outside the name's key map beeps; then a name, two
+        // turns of the clock, and Esc leaves the tutorial. Once as it is, once
+        // where the display refuses GL (as an X server without direct
+        // rendering does for indirect GL): the tutorial needs none.
+        // Each on an X server of its own.
+        for (const std::string what : {"a session with a beep", "a session with GL refused"}) {
+            bench::PrivateX x;
+            if (!x.Ok()) return 1;
+            bench::SpawnOptions session = options;
+            if (what.ends_with("refused")) session.env = {"LIBGL_ALWAYS_INDIRECT=1"};
+            const pid_t pid = bench::Spawn({CT_PROGRAM_BINARY}, session);
+            const std::string window = bench::WindowOf(pid, 10);
+            const bool shown = bench::PollUntil([&] { return x.Pixel(512, 31) == 0x55FF55; }, 10, 0.01);
+            bench::SleepSeconds(0.3);
+            bench::RunAndRead({"xdotool", "key", "--window", window, "--delay", "150", "1", "d", "Return", "2", "2",
+                               "Escape"});
+            const bench::ChildEnd end = bench::WaitChild(pid, 10);
+            std::printf("%s: %s, exit code %d\n", what.c_str(), shown ? "the greeting shown" : "no greeting",
+                        end.status);
+            ownLines &= shown && end.status == 0;
+            noise += Noise("standard output of " + what, ReadAll(options.outFile), "");
+            noise += Noise("standard error of " + what, ReadAll(options.errFile), "");
+        }
     }
     // No X server at all.
     ownLines &= !FailedStart("without a display", options, {"DISPLAY=:1999"}, noise).empty();
-    if (!ownLines) std::printf("a run did not end as it should (exit code 0; a failed start: its own line, 1)\n");
+    if (!ownLines) {
+        std::printf("a run did not end as it should (a session: the greeting, exit code 0; a failed start: its own "
+                    "line, 1)\n");
+    }
     std::printf("console: %zu bytes from libraries (no sound card, no GPU, GL refused, no display; target 0)\n",
                 noise);
     return ownLines ? 0 : 1;

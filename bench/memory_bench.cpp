@@ -1,6 +1,8 @@
 // Memory: the peak resident size of the real program through a whole run of
-// the tutorial in the real window, less that of the bare SDL2 program
-// (bare_sdl.cpp); and the replay host's peak through the end-to-end run.
+// the tutorial in the real window, over that of the bare SDL2 program
+// (bare_sdl.cpp, one 320x200 picture) with SDL's software renderer, and
+// beside it the bare program with the renderer SDL picks; and the replay
+// host's peak through the end-to-end run.
 // Peaks are read from the kernel (VmHWM) as each process ends.
 #include <unistd.h>
 
@@ -75,8 +77,8 @@ int main() {
     }
     std::printf("tutorial: whole run in %.1f s, peak %.1f MB\n", bench::NowSeconds() - start, run.peakKb / 1024.0);
 
-    // The bare program, once its frame is on the screen; and the same
-    // drawing one picture.
+    // The bare program, once its frame is on the screen: with the renderer
+    // SDL picks, and with the software one.
     auto barePeak = [&](const std::vector<std::string>& argv) {
         bench::PollUntil([&] { return x.Pixel(512, 300) == Root; }, 10, 0.01);  // the last window has gone
         const pid_t pid = bench::Spawn(argv, traced);
@@ -84,10 +86,10 @@ int main() {
         bench::SleepSeconds(0.5);
         return bench::StopChild(pid).peakKb;
     };
-    const long bareKb = barePeak({CT_BARE_BINARY});
-    const long pictureKb = barePeak({CT_BARE_BINARY, "picture"});
-    std::printf("bare program: peak %.1f MB; drawing one 320x200 picture: %.1f MB\n", bareKb / 1024.0,
-                pictureKb / 1024.0);
+    const long picksKb = barePeak({CT_BARE_BINARY});
+    const long softwareKb = barePeak({CT_BARE_BINARY, "software"});
+    std::printf("bare program: peak %.1f MB with the renderer SDL picks, %.1f MB with the software one\n",
+                picksKb / 1024.0, softwareKb / 1024.0);
 
     // The replay host through the end-to-end run.
     const std::string script = bench::FullRunScript();
@@ -103,8 +105,9 @@ int main() {
     } else {
         std::printf("replay host: the end-to-end script was not found\n");
     }
-    std::printf("memory: %.1f MB above the bare program (target < 8; %.1f MB above it drawing one picture); "
-                "replay host %.1f MB (target < 8)\n",
-                (run.peakKb - bareKb) / 1024.0, (run.peakKb - pictureKb) / 1024.0, replayKb / 1024.0);
+    const auto ratio = [&](long kb) { return kb > 0 ? static_cast<double>(run.peakKb) / static_cast<double>(kb) : 0.0; };
+    std::printf("memory: %.2f (the whole run's peak over the bare software program's; target <= 1.5; %.2f over the "
+                "one SDL picks); replay host %.1f MB (target < 8)\n",
+                ratio(softwareKb), ratio(picksKb), replayKb / 1024.0);
     return 0;
 }

@@ -1,7 +1,15 @@
-// How soon a key shows in the real window: the greeting page's clock at its
-// page end, the key 2 pressed a few hundred times (through the X server, as
-// a keyboard would), and for each press the time from its arrival in SDL's
-// event queue to the end of the present that shows the minute hand moved.
+// How soon a key shows in the real window, seen from outside: the greeting
+// page's clock at its page end, and the key 1 (an hour on: the hour hand
+// moves) pressed a few hundred times through the X server's test extension,
+// as a keyboard would. For each press, the time from the key event sent to
+// the X server to the first change of the clock's pixels in the server's
+// framebuffer. Each key waits for its own change, so every key is counted:
+// one that changes nothing within a second counts as lost.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -16,9 +24,22 @@
 #include "support/bench_support.h"
 #include "support/present_probe.h"
 
+namespace {
+
+// The clock's square on the 1024x600 screen (the picture is 800x600 at x
+// 112; the clock at picture (40, 90) with radius 40).
+std::uint64_t ClockPixels(const bench::PrivateX& x) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (int y = 90 * 3 - 40 * 3; y <= 90 * 3 + 40 * 3; ++y) {
+        for (int xx = 112; xx <= 112 + 80 * 5 / 2 + 5; ++xx) h = (h ^ x.Pixel(xx, y)) * 1099511628211ULL;
+    }
+    return h;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const int presses = argc > 1 ? std::atoi(argv[1]) : 300;
-    const int gapMs = 20;
     bench::PrivateX x;
     if (!x.Ok()) return 1;
     static sdlhost::SdlHost host;
@@ -28,41 +49,60 @@ int main(int argc, char** argv) {
     ClockId clock = 0;
     CreateClockWithSeconds(40, 90, 40, clock);  // the greeting page's clock
     ShowClock(clock, ClockTime{12, 0, 0});
-    bench::WatchKeys();
 
-    // The presses come from another process while this one waits in the page end.
-    std::thread typist([presses, gapMs] {
+    std::vector<double> ms;
+    int lost = 0;
+    // The presses come from another thread, through the X server, while this
+    // one waits in the page end.
+    std::thread typist([&] {
         const std::string window = bench::WindowOf(getpid(), 10);
-        std::vector<std::string> command{"xdotool", "key", "--window", window, "--delay", std::to_string(gapMs)};
-        for (int k = 0; k < presses; ++k) command.emplace_back("2");
-        command.emplace_back("Return");
-        bench::RunAndRead(command);
+        bench::RunAndRead({"xdotool", "windowfocus", "--sync", window});
+        Display* d = XOpenDisplay(x.DisplayName().c_str());
+        if (d == nullptr) return;
+        const KeyCode one = XKeysymToKeycode(d, XK_1);
+        const KeyCode enter = XKeysymToKeycode(d, XK_Return);
+        const auto key = [&](KeyCode code, bool down) {
+            XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+            XFlush(d);
+        };
+        // The clock on the screen, still.
+        std::uint64_t shown = 0;
+        bench::PollUntil(
+            [&] {
+                const std::uint64_t now = ClockPixels(x);
+                const bool still = now == shown;
+                shown = now;
+                return still;
+            },
+            10, 0.2);
+        for (int k = 0; k < presses; ++k) {
+            const std::uint64_t before = ClockPixels(x);
+            const std::int64_t sent = bench::NowNs();
+            key(one, true);
+            const bool changed = bench::PollUntil([&] { return ClockPixels(x) != before; }, 1.0, 0.00002);
+            const std::int64_t seen = bench::NowNs();
+            key(one, false);
+            if (changed) {
+                ms.push_back(static_cast<double>(seen - sent) * 1e-6);
+            } else {
+                ++lost;
+            }
+            // The rest of the frame drawn, and a pause as between a child's presses.
+            bench::SleepSeconds(0.03);
+        }
+        key(enter, true);
+        key(enter, false);
+        XCloseDisplay(d);
     });
-    bench::ClearFrames();
     PageExit exit = NextPage;
     ClockPageEnd(clock, exit);
     typist.join();
-
-    // Each key but the last (Enter) moved the hand; its frame is the first
-    // present that ended after it arrived, unless the next key came first (a
-    // step that left every pixel as it was has no frame of its own).
-    const auto& keys = bench::KeyArrivals();
-    const auto& frames = bench::Frames();
-    std::vector<double> ms;
-    std::size_t f = 0;
-    for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
-        while (f < frames.size() && frames[f].endNs < keys[k]) ++f;
-        if (f == frames.size()) break;
-        if (frames[f].endNs > keys[k + 1]) continue;
-        ms.push_back(static_cast<double>(frames[f].endNs - keys[k]) * 1e-6);
-    }
     CloseGraph();
     host.Finish(0);
-    std::printf("%zu keys arrived, %zu presents, %zu responses: median %.2f ms, 90%% %.2f ms, worst %.2f ms\n",
-                keys.size(), frames.size(), ms.size(), bench::Median(ms), bench::Percentile(ms, 0.9),
-                bench::Percentile(ms, 1.0));
-    if (keys.size() < static_cast<std::size_t>(presses) + 1) std::printf("some keys were lost\n");
-    std::printf("response: %.2f ms (median, key event to the changed frame presented; target < 5 ms)\n",
-                bench::Median(ms));
-    return 0;
+    std::printf("%d keys sent, %zu changed the clock, %d lost: median %.2f ms, 90%% %.2f ms, worst %.2f ms\n", presses,
+                ms.size(), lost, bench::Median(ms), bench::Percentile(ms, 0.9), bench::Percentile(ms, 1.0));
+    std::printf("response: median %.2f ms, p90 %.2f ms, %d of %d keys lost (XTest key event to the changed pixels "
+                "in the X framebuffer; target median < 5, p90 < 10, none lost)\n",
+                bench::Median(ms), bench::Percentile(ms, 0.9), lost, presses);
+    return lost == 0 ? 0 : 1;
 }

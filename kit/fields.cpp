@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char KeyEnter = '\r';
-
 bool IsBlank(char c) { return c == ' '; }
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
@@ -101,7 +99,7 @@ void ReadNumber(int x, int y, std::int16_t& value, int maxLen, InputCode& code) 
         MoveTo(x, y);
         std::string text;
         ReadText(text, maxLen, code);
-        if (code == CodeComma || code == CodeLetterV || code == CodeOther) return;
+        if (EndedBySpecialKey(code)) return;
         const bool ok = TextToInt(text, value);  // a refused text stores 0
         if (ok) return;
         Beep();

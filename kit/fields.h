@@ -28,6 +28,17 @@ inline constexpr NameKeyMapStrings NameKeyMap{
     "\x97\x98\x80\x88\x85\x8F\x8D\x94\x99\x83\x82\x8B\x92\x89\x87\x8C\x8A\x93\x86\x91\x81\x84\x90\x8E\x96\x9A\x95",
 };
 
+// The characters of the keys that the fields and pages look for.
+inline constexpr char KeyEnter = '\r';
+inline constexpr char KeyEsc = 27;
+inline constexpr char KeySpace = ' ';
+
+// The field or question was ended by ',', 'v' or the space bar (the page
+// decides what they mean), not answered.
+inline bool EndedBySpecialKey(InputCode code) {
+    return code == CodeComma || code == CodeLetterV || code == CodeOther;
+}
+
 void FlushKeys();
 void ReadText(std::string& s, int maxLen, InputCode& code);
 void ReadNumber(int x, int y, std::int16_t& value, int maxLen, InputCode& code);

@@ -7,8 +7,9 @@
 #include "kit/fields.h"
 #include "kit/screen.h"
 #include "lessons/page_text.h"
+#include "lessons/page_end.h"
 #include "lessons/pages.h"
-#include "lessons/time_utils.h"
+#include "lessons/answer_checks.h"
 #include "platform/graph.h"
 
 namespace {

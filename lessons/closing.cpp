@@ -10,7 +10,8 @@
 #include "lessons/page_text.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "store/pupil.h"
 #include "vectext/vectext.h"
 
 namespace {
@@ -20,15 +21,15 @@ constexpr int Tries = 2;
 // Question 1: how many turns, the answer 2.
 void AskTurns() {
     for (int tries = 1;; ++tries) {
-        OutTextVec(1, 60, LessonText(414));
+        VecLine(1, 60, 414);
         std::int16_t answer = 0;
         InputCode code = CodeEnter;
         ReadNumber(200, 60, answer, 1, code);
         if (code == CodeComma) {
             ClearArea(0, 50, 319, 80);
-            OutTextVec(1, 50, LessonText(415));
-            OutTextVec(1, 60, LessonText(416));
-            OutTextXY(1, 70, LessonText(417));
+            VecLine(1, 50, 415);
+            VecLine(1, 60, 416);
+            FontLine(1, 70, 417);
             Pause();
             return;
         }
@@ -40,7 +41,7 @@ void AskTurns() {
         ShowWrong();
         if (tries >= Tries) return;
         ClearArea(0, 60, 319, 199);
-        OutTextXY(250, 180, LessonText(418));
+        FontLine(250, 180, 418);
     }
 }
 
@@ -51,21 +52,21 @@ void AskDate() {
     std::int16_t year = 0;
     for (int tries = 1;; ++tries) {
         InputCode code = CodeEnter;
-        OutTextVec(1, 80, LessonText(421));
+        VecLine(1, 80, 421);
         ReadNumber(100, 80, day, 2, code);
         if (!EndedBySpecialKey(code)) {
-            OutTextVec(1, 90, LessonText(422));
+            VecLine(1, 90, 422);
             ReadNumber(100, 90, month, 2, code);
         }
         if (!EndedBySpecialKey(code)) {
-            OutTextVec(1, 100, LessonText(423));
+            VecLine(1, 100, 423);
             ReadNumber(100, 100, year, 4, code);
         }
         if (code == CodeComma) {
             ClearArea(0, 70, 319, 199);
-            OutTextVec(1, 110, LessonText(425));
-            OutTextVec(1, 120, LessonText(426));
-            OutTextXY(1, 130, LessonText(427));
+            VecLine(1, 110, 425);
+            VecLine(1, 120, 426);
+            FontLine(1, 130, 427);
             Pause();
             return;
         }
@@ -77,7 +78,7 @@ void AskDate() {
         ShowWrong();
         if (tries >= Tries) return;
         ClearArea(0, 80, 319, 199);
-        OutTextXY(250, 180, LessonText(428));
+        FontLine(250, 180, 428);
     }
 }
 
@@ -85,25 +86,25 @@ void AskDate() {
 
 void ClosingQuizPage(PageExit& exit) {
     ClearScreen();
-    OutTextVec(1, 1, LessonText(408));
-    for (int line = 409; line <= 413; ++line) OutTextVec(1, 10 * (line - 408), LessonText(line));
+    VecLine(1, 1, 408);
+    VecLines(1, 10, 409, 413);
 
     AskTurns();
 
     ClearArea(0, 50, 319, 199);
-    OutTextVec(1, 60, LessonText(419));
-    OutTextVec(1, 70, LessonText(420));
+    VecLine(1, 60, 419);
+    VecLine(1, 70, 420);
 
     AskDate();
 
     ClearArea(0, 70, 319, 199);
     OutTextVec(12, 120, Joined(LessonText(429) + PupilName + LessonText(430)));
-    OutTextVec(1, 140, LessonText(431));
+    VecLine(1, 140, 431);
     SetColor(2);
-    OutTextXY(1, 160, LessonText(432));
+    FontLine(1, 160, 432);
     SetColor(GetMaxColor());
-    OutTextXY(1, 180, LessonText(433));
-    OutTextXY(1, 190, LessonText(434));
+    FontLine(1, 180, 433);
+    FontLine(1, 190, 434);
 
     FlushKeys();
     PageEnd(exit);
@@ -112,10 +113,10 @@ void ClosingQuizPage(PageExit& exit) {
 void FinalPage(PageExit& exit) {
     ClearScreen();
     SetColor(2);
-    OutTextXY(1, 10, LessonText(435));
+    FontLine(1, 10, 435);
     SetColor(GetMaxColor());
-    for (int line = 436; line <= 439; ++line) OutTextVec(1, 30 + 10 * (line - 436), LessonText(line));
-    OutTextXY(1, 180, LessonText(440));
+    VecLines(1, 30, 436, 439);
+    FontLine(1, 180, 440);
     FlushKeys();
     PageEnd(exit);
 }

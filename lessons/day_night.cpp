@@ -3,12 +3,13 @@
 // crossing the sky again and again until the pupil presses a key.
 #include "clock/clock.h"
 #include "kit/screen.h"
+#include "lessons/page_end.h"
 #include "lessons/pages.h"
 #include "lessons/page_text.h"
 #include "lessons/pictures.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "vectext/vectext.h"
 
 namespace {

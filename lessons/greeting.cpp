@@ -4,9 +4,12 @@
 #include "clock/clock.h"
 #include "kit/fields.h"
 #include "kit/screen.h"
+#include "lessons/page_text.h"
+#include "lessons/page_end.h"
 #include "lessons/pages.h"
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "store/pupil.h"
 #include "vectext/vectext.h"
 
 namespace {
@@ -30,21 +33,21 @@ void GreetingPage(PageExit& exit) {
     Bar(1, 1, 319, 50);
     SetColor(GetMaxColor());
     SetTextStyle(DefaultFont, HorizDir, 3);
-    OutTextXY(1, 20, LessonLines[1]);
+    FontLine(1, 20, 1);
     SetTextStyle(DefaultFont, HorizDir, 1);
 
     ShowClock(clock, ClockTime{12, 0, 0});
 
     // The name, then the greeting: line 3, the name (blanks in front), line 4.
-    OutTextXY(20, 80, LessonLines[2]);
+    FontLine(20, 80, 2);
     ReadName(NameX, NameY, NameLength, PupilName);
-    OutTextXY(20, 120, LessonLines[3] + PupilName + LessonLines[4]);
+    OutTextXY(20, 120, LessonText(3) + PupilName + LessonText(4));
 
-    OutTextVec(1, 140, LessonLines[5]);
-    OutTextVec(1, 150, LessonLines[6]);
-    OutTextVec(1, 160, LessonLines[7]);
-    OutTextVec(1, 170, LessonLines[8]);
-    OutTextXY(1, 190, LessonLines[9]);
+    VecLine(1, 140, 5);
+    VecLine(1, 150, 6);
+    VecLine(1, 160, 7);
+    VecLine(1, 170, 8);
+    FontLine(1, 190, 9);
 
     // Keys typed while the page was drawn do not turn the clock.
     FlushKeys();

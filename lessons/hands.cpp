@@ -6,6 +6,7 @@
 #include "clock/clock.h"
 #include "kit/screen.h"
 #include "lessons/page_text.h"
+#include "lessons/page_end.h"
 #include "lessons/pages.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"

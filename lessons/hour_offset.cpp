@@ -9,10 +9,10 @@
 #include "lessons/page_end.h"
 #include "lessons/pages.h"
 #include "lessons/page_text.h"
-#include "lessons/time_utils.h"
+#include "lessons/answer_checks.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "vectext/vectext.h"
 
 namespace {
@@ -34,9 +34,6 @@ constexpr std::array<Place, 8> Places{{
     {7, 336},   // '8'
 }};
 
-constexpr char KeyEsc = 27;
-constexpr char KeyEnter = 13;
-constexpr char KeySpace = ' ';
 constexpr char KeyTurnHome = '9';
 
 // The square of the second clock with its label.
@@ -47,7 +44,7 @@ void ClearSecondClock() { ClearArea(100, 60, 180, 140); }
 void HourOffsetPage(PageExit& exit) {
     ClearScreen();
     SetColor(2);
-    OutTextXY(1, 10, LessonText(309));
+    FontLine(1, 10, 309);
     SetColor(GetMaxColor());
 
     ClockTime home{12, 0, 0};
@@ -55,15 +52,15 @@ void HourOffsetPage(PageExit& exit) {
     CreateClock(40, 95, 35, h);
     ShowClock(h, home);
     SetTextJustify(CenterText, CenterText);
-    OutTextXY(40, 135, LessonText(310));
+    FontLine(40, 135, 310);
 
     ClockId s = 0;
     CreateClock(140, 95, 35, s);  // drawn after a digit key
 
-    for (int line = 311; line <= 326; ++line) OutTextVec(1, 20 + 10 * (line - 311), LessonText(line));
+    VecLines(1, 20, 311, 326);
     SetTextJustify(LeftText, TopText);
-    OutTextXY(1, 180, LessonText(327));
-    OutTextXY(1, 190, LessonText(328));
+    FontLine(1, 180, 327);
+    FontLine(1, 190, 328);
 
     int offset = 0;
     std::string label;
@@ -77,7 +74,7 @@ void HourOffsetPage(PageExit& exit) {
         } else if (key == KeyTurnHome) {
             ClearSecondClock();
             SetTextJustify(CenterText, CenterText);
-            OutTextXY(140, 135, LessonText(337));
+            FontLine(140, 135, 337);
             InputCode code = CodeOther;
             char ended = 0;  // the key that ends the turning is used up
             TurnClockByKeys(h, code, ended);
@@ -117,23 +114,23 @@ void HourOffsetPage(PageExit& exit) {
 void ReadingPage18(PageExit& exit) {
     ClearScreen();
     SetColor(2);
-    OutTextXY(1, 10, LessonText(338));
+    FontLine(1, 10, 338);
     SetColor(GetMaxColor());
-    for (int line = 339; line <= 345; ++line) OutTextVec(1, 20 + 10 * (line - 339), LessonText(line));
-    for (int line = 346; line <= 349; ++line) OutTextVec(1, 100 + 10 * (line - 346), LessonText(line));
-    OutTextXY(1, 180, LessonText(350));
-    OutTextXY(1, 190, LessonText(351));
+    VecLines(1, 20, 339, 345);
+    VecLines(1, 100, 346, 349);
+    FontLine(1, 180, 350);
+    FontLine(1, 190, 351);
     FlushKeys();
     PageEnd(exit);
 }
 
 void ReadingPage19(PageExit& exit) {
     ClearScreen();
-    OutTextVec(1, 1, LessonText(352));
-    for (int line = 353; line <= 359; ++line) OutTextVec(1, 10 + 10 * (line - 353), LessonText(line));
-    for (int line = 360; line <= 366; ++line) OutTextVec(1, 90 + 10 * (line - 360), LessonText(line));
-    OutTextXY(1, 180, LessonText(367));
-    OutTextXY(1, 190, LessonText(368));
+    VecLine(1, 1, 352);
+    VecLines(1, 10, 353, 359);
+    VecLines(1, 90, 360, 366);
+    FontLine(1, 180, 367);
+    FontLine(1, 190, 368);
     FlushKeys();
     PageEnd(exit);
 }

@@ -9,7 +9,8 @@
 #include "lessons/pages.h"
 #include "lessons/page_text.h"
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "store/pupil.h"
 #include "vectext/vectext.h"
 
 namespace {
@@ -30,19 +31,19 @@ constexpr std::int16_t YearBeforeTyping = -1;
 void NamedReadingPage(PageExit& exit) {
     ClearScreen();
     SetColor(2);
-    OutTextXY(1, 10, LessonText(369));
+    FontLine(1, 10, 369);
     SetColor(GetMaxColor());
 
     const std::string address = Joined(LessonText(371) + " ," + PupilName + LessonText(370));
     OutTextVec(1, 20, address);
-    OutTextVec(1, 30, LessonText(376));
-    for (int line = 372; line <= 375; ++line) OutTextVec(1, 40 + 10 * (line - 372), LessonText(line));
+    VecLine(1, 30, 376);
+    VecLines(1, 40, 372, 375);
     OutTextVec(1, 80, address);
-    OutTextVec(1, 90, LessonText(377));
-    OutTextVec(1, 100, LessonText(378));
-    for (int line = 379; line <= 384; ++line) OutTextVec(1, 120 + 10 * (line - 379), LessonText(line));
-    OutTextXY(1, 180, LessonText(385));
-    OutTextXY(1, 190, LessonText(386));
+    VecLine(1, 90, 377);
+    VecLine(1, 100, 378);
+    VecLines(1, 120, 379, 384);
+    FontLine(1, 180, 385);
+    FontLine(1, 190, 386);
 
     FlushKeys();
     PageEnd(exit);
@@ -50,9 +51,9 @@ void NamedReadingPage(PageExit& exit) {
 
 void DateEntryPage(PageExit& exit) {
     ClearScreen();
-    OutTextVec(1, 10, LessonText(387));
-    OutTextVec(1, 20, LessonText(388));
-    OutTextVec(1, 30, LessonText(389));
+    VecLine(1, 10, 387);
+    VecLine(1, 20, 388);
+    VecLine(1, 30, 389);
 
     std::int16_t day = DayBeforeTyping;
     std::int16_t month = MonthBeforeTyping;
@@ -64,26 +65,26 @@ void DateEntryPage(PageExit& exit) {
     } while (!InRange(day, 1, 31));
 
     if (!EndedBySpecialKey(code)) {
-        OutTextVec(1, 40, LessonText(390));
-        OutTextVec(1, 50, LessonText(400));
+        VecLine(1, 40, 390);
+        VecLine(1, 50, 400);
         do {
             ReadNumber(100, 50, month, 2, code);
         } while (!InRange(month, 1, 12));
 
-        OutTextVec(1, 60, LessonText(401));
-        OutTextVec(1, 70, LessonText(402));
+        VecLine(1, 60, 401);
+        VecLine(1, 70, 402);
         do {
             ReadNumber(160, 70, year, 4, code);
         } while (!InRange(year, 1900, 2000) && !InRange(year, 0, 100));
 
-        OutTextVec(1, 90, LessonText(403));
+        VecLine(1, 90, 403);
         OutTextXY(1, 110,
                   Joined(LessonText(404) + IntToStr(day) + LessonText(405) + IntToStr(month) + LessonText(405) +
                       IntToStr(year)));
     }
 
-    OutTextXY(1, 180, LessonText(406));
-    OutTextXY(1, 190, LessonText(407));
+    FontLine(1, 180, 406);
+    FontLine(1, 190, 407);
     FlushKeys();
     PageEnd(exit);
 }

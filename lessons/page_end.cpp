@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "kit/fields.h"
-#include "lessons/time_utils.h"
+#include "lessons/answer_checks.h"
+#include "lessons/page_text.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 
 namespace {
 
-constexpr char KeyEsc = 27;
 constexpr int LineRight = 443;
 constexpr int LineWrong = 444;
 
@@ -57,7 +57,7 @@ void ShowCorrect() {
     while (i <= PromptFrames && !KeyPressed()) {
         ++i;
         SetColor(i % c);
-        OutTextXY(60 + i % c, 199 - i % c, LessonLines[LineRight]);
+        FontLine(60 + i % c, 199 - i % c, LineRight);
         Delay(PromptFrameMs);
     }
     SetColor(GetMaxColor());
@@ -72,7 +72,7 @@ void ShowWrong() {
     int i = 1;
     while (i <= PromptFrames && !KeyPressed()) {
         ++i;
-        OutTextXY(60, 190, LessonLines[LineWrong]);
+        FontLine(60, 190, LineWrong);
         Delay(PromptFrameMs);
     }
     SetTextJustify(LeftText, TopText);

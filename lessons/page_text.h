@@ -8,15 +8,8 @@
 #include "kit/fields.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "vectext/vectext.h"
-
-// Line n of the lesson text (an empty text for numbers outside 1..461).
-inline const std::string& LessonText(int line) {
-    static const std::string none;
-    if (line < 1 || line > LessonLineCount) return none;
-    return LessonLines[static_cast<std::size_t>(line)];
-}
 
 // A body line in the vector glyphs, a heading or footer in the default font.
 inline void VecLine(int x, int y, int line) { OutTextVec(x, y, LessonText(line)); }
@@ -35,11 +28,6 @@ inline std::string Joined(std::string text) {
 
 // A pause: one key, whatever it is.
 inline void Pause() { static_cast<void>(ReadKey()); }
-
-// The pupil ended the question with ',', 'v' or the space bar.
-inline bool EndedBySpecialKey(InputCode code) {
-    return code == CodeComma || code == CodeLetterV || code == CodeOther;
-}
 
 // The answer is shown: after a wrong answer on both tries, or the ',' key.
 inline bool AnswerGivenAway(InputCode code) { return code == CodeWrong || code == CodeComma; }

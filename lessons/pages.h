@@ -2,7 +2,7 @@
 // where the sequencer goes next.
 #pragma once
 
-#include "lessons/page_end.h"
+#include "lessons/page_exit.h"
 
 void GreetingPage(PageExit& exit);            // page 0
 void HandsPage(PageExit& exit);               // page 2

@@ -7,13 +7,14 @@
 #include "clock/clock.h"
 #include "kit/fields.h"
 #include "kit/screen.h"
+#include "lessons/page_end.h"
 #include "lessons/pages.h"
 #include "lessons/page_text.h"
 #include "lessons/pictures.h"
-#include "lessons/time_utils.h"
+#include "lessons/answer_checks.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "vectext/vectext.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "lessons/page_end.h"
 #include "lessons/pages.h"
 #include "lessons/page_text.h"
-#include "lessons/time_utils.h"
+#include "lessons/answer_checks.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 #include "vectext/vectext.h"
 
 namespace {
@@ -32,18 +32,18 @@ void WhichClockPage(PageExit& exit) {
     ClockId z = 0;
     CreateClock(35, 50, 35, z);  // shown only when the answer is given away
 
-    OutTextVec(1, 10, LessonText(267));
-    OutTextVec(1, 20, LessonText(268));
-    OutTextVec(1, 40, LessonText(269));
+    VecLine(1, 10, 267);
+    VecLine(1, 20, 268);
+    VecLine(1, 40, 269);
 
     InputCode code = CodeRight;
     CheckTypedTime(0, 0, HalfPastSix, false, code);
     if (AnswerGivenAway(code)) {
         ClearArea(0, 10, 319, 60);
-        OutTextVec(1, 30, LessonText(270));
-        OutTextVec(1, 40, LessonText(271));
+        VecLine(1, 30, 270);
+        VecLine(1, 40, 271);
         ShowClock(z, HalfPastSix);
-        OutTextXY(1, 60, LessonText(272));
+        FontLine(1, 60, 272);
         Pause();
     }
 
@@ -57,8 +57,8 @@ void WhichClockPage(PageExit& exit) {
     char key = 0;
     do {
         ClearArea(0, 85, 319, 199);
-        OutTextVec(1, 70, LessonText(273));
-        OutTextVec(1, 80, LessonText(274));
+        VecLine(1, 70, 273);
+        VecLine(1, 80, 274);
 
         const int k = Random(3) + 1;
         ClockTime t{};
@@ -69,28 +69,28 @@ void WhichClockPage(PageExit& exit) {
         GetClockTime(clocks[static_cast<std::size_t>(k - 1)], t);
         DrawDigitalTime(35, 120, t);
 
-        OutTextVec(1, 155, LessonText(275));
-        OutTextVec(1, 170, LessonText(276));
+        VecLine(1, 155, 275);
+        VecLine(1, 170, 276);
 
         const std::string number = IntToStr(k);
         CheckDigitAnswer(number[0], code);
         if (AnswerGivenAway(code)) {
             ClearArea(0, 170, 319, 199);
-            OutTextVec(1, 170, LessonText(278));
+            VecLine(1, 170, 278);
             OutTextVec(110, 180, number + LessonText(279));
-            OutTextXY(1, 190, LessonText(280));
+            FontLine(1, 190, 280);
             Pause();
         }
 
         ClearArea(0, 180, 319, 199);
-        OutTextVec(1, 180, LessonText(281));
-        OutTextVec(1, 190, LessonText(282));
+        VecLine(1, 180, 281);
+        VecLine(1, 190, 282);
         key = ReadKey();
     } while (key == AnotherExercise);
 
     ClearArea(0, 180, 319, 199);
-    OutTextXY(1, 180, LessonText(283));
-    OutTextXY(1, 190, LessonText(284));
+    FontLine(1, 180, 283);
+    FontLine(1, 190, 284);
 
     DisposeClock(z);
     for (const ClockId id : clocks) DisposeClock(id);
@@ -103,17 +103,17 @@ void TypeTheTimePage(PageExit& exit) {
     ClockId c = 0;
     CreateClock(55, 135, 35, c);  // drawn by the exercise
 
-    OutTextVec(1, 1, LessonText(285));
-    for (int line = 286; line <= 293; ++line) OutTextVec(1, 10 * (line - 285), LessonText(line));
-    OutTextVec(1, 100, LessonText(294));
+    VecLine(1, 1, 285);
+    VecLines(1, 10, 286, 293);
+    VecLine(1, 100, 294);
 
     InputCode code = CodeRight;
     CheckDigitAnswer('3', code);
     if (AnswerGivenAway(code)) {
         ClearArea(0, 90, 319, 120);
-        OutTextVec(1, 90, LessonText(296));
-        OutTextVec(1, 100, LessonText(297));
-        OutTextXY(1, 110, LessonText(298));
+        VecLine(1, 90, 296);
+        VecLine(1, 100, 297);
+        FontLine(1, 110, 298);
         Pause();
     }
 
@@ -123,26 +123,26 @@ void TypeTheTimePage(PageExit& exit) {
         ClockTime t{};
         RandomTime(t);
         ShowClock(c, t);
-        OutTextXY(1, 110, LessonText(299));
-        OutTextVec(1, 120, LessonText(300));
+        FontLine(1, 110, 299);
+        VecLine(1, 120, 300);
 
         CheckTypedTime(0, 0, t, false, code);
         if (AnswerGivenAway(code)) {
-            OutTextVec(1, 130, LessonText(301));
+            VecLine(1, 130, 301);
             OutTextXY(110, 145,
                       LessonText(302) + IntToStr(t.minute) + LessonText(303) + IntToStr(t.hour) + LessonText(304));
-            OutTextXY(1, 160, LessonText(305));
+            FontLine(1, 160, 305);
             Pause();
         }
 
-        OutTextVec(1, 170, LessonText(306));
-        OutTextVec(1, 180, LessonText(307));
+        VecLine(1, 170, 306);
+        VecLine(1, 180, 307);
         key = ReadKey();
     } while (key == AnotherExercise);
 
     ClearArea(0, 170, 319, 199);
-    OutTextXY(1, 180, LessonText(327));
-    OutTextXY(1, 190, LessonText(328));
+    FontLine(1, 180, 327);
+    FontLine(1, 190, 328);
 
     DisposeClock(c);
     FlushKeys();

@@ -5,9 +5,11 @@
 
 #include "kit/fields.h"
 #include "kit/screen.h"
+#include "lessons/page_text.h"
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
-#include "shell/tutorial.h"
+#include "store/lesson_text.h"
+#include "shell/contents.h"
+#include "shell/page_table.h"
 #include "vectext/vectext.h"
 
 namespace {
@@ -28,7 +30,6 @@ constexpr std::array<Choice, 8> ContentsChoices{{
     {7, 18},
     {8, 20},
 }};
-constexpr std::int16_t FirstLessonPage = 2;
 
 constexpr int TitleLine = 451;
 constexpr int FirstTopicLine = 452;
@@ -38,17 +39,15 @@ constexpr int FirstTopicLine = 452;
 int ContentsPage() {
     ClearArea(0, 0, 319, 199);
     SetTextStyle(DefaultFont, HorizDir, 1);
-    OutTextXY(1, 40, LessonLines[TitleLine]);
-    for (int i = 0; i < static_cast<int>(ContentsChoices.size()); ++i) {
-        OutTextVec(1, 60 + 10 * i, LessonLines[FirstTopicLine + i]);
-    }
+    FontLine(1, 40, TitleLine);
+    VecLines(1, 60, FirstTopicLine, FirstTopicLine + static_cast<int>(ContentsChoices.size()) - 1);
 
     // One character; the field refuses (beeps at) anything but a digit and
     // the three special keys, which all lead to the first topic.
     std::int16_t choice = 0;
     InputCode code = CodeEnter;
     ReadNumber(150, 180, choice, 1, code);
-    if (code == CodeComma || code == CodeLetterV || code == CodeOther) choice = 1;
+    if (EndedBySpecialKey(code)) choice = 1;
 
     for (const Choice& c : ContentsChoices) {
         if (c.typed == choice) return c.page;

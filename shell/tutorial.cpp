@@ -12,8 +12,10 @@
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/system.h"
-#include "shell/lesson_text.h"
-#include "shell/pages.h"
+#include "store/lesson_text.h"
+#include "store/pupil.h"
+#include "shell/contents.h"
+#include "shell/page_table.h"
 
 namespace {
 

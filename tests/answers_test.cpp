@@ -14,21 +14,17 @@
 #include "clock/clock.h"
 #include "kit/fields.h"
 #include "kit/screen.h"
-#include "lessons/time_utils.h"
+#include "lessons/answer_checks.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
 // The pixels of a rectangle, corners included.
 Pixels Region(const Pixels& px, int x1, int y1, int x2, int y2) {
@@ -42,26 +38,9 @@ bool Blank(const Pixels& px) {
     return std::all_of(px.begin(), px.end(), [](std::uint8_t p) { return p == 0; });
 }
 
-// A prompt lasts up to 10 s; a key pressed later than that reaches the next try.
+// A prompt lasts up to 10 s; a key pressed later than that reaches the next
+// try ('|' in the keys of TestHost::Queue).
 constexpr unsigned AfterPrompt = 10001;
-
-// Queues keys given as text: '|' makes the next key come after a whole
-// prompt, '\x01' followed by a byte is a key without a character.
-void Queue(TestHost& host, std::string_view keys) {
-    unsigned after = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == '|') {
-            after = AfterPrompt;
-            continue;
-        }
-        if (keys[i] == '\x01' && i + 1 < keys.size()) {
-            host.PressScan(static_cast<std::uint8_t>(keys[++i]), after);
-        } else {
-            host.Press(keys[i], after);
-        }
-        after = 0;
-    }
-}
 
 std::size_t Beeps(const TestHost& host) { return host.Events("sound 400").size(); }
 std::size_t PromptFrames(const TestHost& host) { return host.Events("delay 400").size(); }
@@ -214,7 +193,7 @@ TEST(TurnClockByKeys, EveryOtherKeyEndsTheTurning) {
         ClockId id = 0;
         CreateClock(160, 80, 50, id);
         ShowClock(id, T(12, 0));
-        Queue(host, c.keys);
+        host.Queue(c.keys, AfterPrompt);
         InputCode code = CodeRight;
         char key = '?';
         TurnClockByKeys(id, code, key);
@@ -255,7 +234,7 @@ TEST_F(AnswerTest, ReadTimeTakesHourThenMinuteAndKeepsTheSecond) {
     };
     for (const Case& c : cases) {
         TestHost host;
-        Queue(host, c.keys);
+        host.Queue(c.keys, AfterPrompt);
         ClockTime t = T(7, 45, 33);
         InputCode code = CodeRight;
         ReadTime(t, code);
@@ -308,7 +287,7 @@ TEST_P(CheckClockAnswerCases, JudgesTheClockWithinTwoMinutes) {
     ClockId id = 0;
     CreateClock(160, 80, 50, id);
     ShowClock(id, c.start);
-    Queue(host, c.keys);
+    host.Queue(c.keys, AfterPrompt);
     InputCode code = CodeEnter;
     CheckClockAnswer(id, c.target, code);
     EXPECT_EQ(code, c.code);
@@ -363,7 +342,7 @@ TEST_F(AnswerTest, CheckDigitAnswerGivesTwoTries) {
     };
     for (const Case& c : cases) {
         TestHost host;
-        Queue(host, c.keys);
+        host.Queue(c.keys, AfterPrompt);
         InputCode code = CodeEnter;
         CheckDigitAnswer('7', code);
         EXPECT_EQ(code, c.code) << c.keys;
@@ -415,7 +394,7 @@ TEST_F(AnswerTest, CheckTypedTimeGivesTwoTries) {
     };
     for (const Case& c : cases) {
         TestHost host;
-        Queue(host, c.keys);
+        host.Queue(c.keys, AfterPrompt);
         InputCode code = CodeEnter;
         CheckTypedTime(100, 60, c.target, false, code);
         EXPECT_EQ(code, c.code) << c.keys;
@@ -468,7 +447,7 @@ TEST_F(AnswerTest, SecondTryPromptAppearsOnlyBetweenTheTries) {
 
         CreateClock(160, 80, 50, id);
         ShowClock(id, T(5, 0));
-        Queue(host, c.keys);
+        host.Queue(c.keys, AfterPrompt);
         InputCode code = CodeEnter;
         c.check(code);
         EXPECT_EQ(code, CodeWrong) << c.name;

@@ -14,19 +14,14 @@
 
 #include "clock/clock.h"
 #include "platform/graph.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 #include "vectext/vectext.h"
 
 namespace {
 
-using Screen = std::vector<std::uint8_t>;
 
-Screen Snapshot() {
-    const auto px = ScreenPixels();
-    return Screen(px.begin(), px.end());
-}
 
-std::uint8_t At(const Screen& s, int x, int y) { return s[static_cast<std::size_t>(y * ScreenWidth + x)]; }
 
 void Clear(int color = 0) {
     SetFillStyle(color == 0 ? EmptyFill : SolidFill, color);
@@ -89,13 +84,6 @@ void DrawExpectedHands(const Face& f, Angles a, int color) {
     SetLineStyle(SolidLn, 0, NormWidth);
 }
 
-struct Box {
-    int left;
-    int top;
-    int right;
-    int bottom;
-    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
 
 // The cells of numeral h: around the point at 0.83 of the radius, the first
 // cell's corner 4 left of and 3 above it, 3 further left for 10..12.
@@ -135,13 +123,13 @@ Mask MaskOf(Where where) {
 }
 
 // Pixels that differ between a and b inside the mask.
-int Differences(const Screen& a, std::span<const std::uint8_t> b, const Mask& where) {
+int Differences(const Pixels& a, std::span<const std::uint8_t> b, const Mask& where) {
     int n = 0;
     for (std::size_t i = 0; i < a.size(); ++i) n += where[i] != 0 && a[i] != b[i] ? 1 : 0;
     return n;
 }
 
-int HandDifferences(const Face& f, const Screen& a, const Screen& b) {
+int HandDifferences(const Face& f, const Pixels& a, const Pixels& b) {
     return Differences(a, b, MaskOf([&f](int x, int y) { return InHandArea(f, x, y); }));
 }
 
@@ -257,7 +245,7 @@ TEST(ClockRegistry, ANewClockReadsTwelveAndIsNotShown) {
     HideClock(id);
     EXPECT_EQ(ClockResult, ClockNotShown);
     // Nothing is drawn at creation.
-    EXPECT_EQ(Snapshot(), Screen(ScreenBytes, 0));
+    EXPECT_EQ(Snapshot(), Pixels(ScreenBytes, 0));
 }
 
 TEST(ClockRegistry, DisposingLeavesTheScreenAlone) {
@@ -265,7 +253,7 @@ TEST(ClockRegistry, DisposingLeavesTheScreenAlone) {
     ClockId id = 0;
     CreateClock(100, 100, 30, id);
     ShowClock(id, {4, 20, 0});
-    const Screen shown = Snapshot();
+    const Pixels shown = Snapshot();
     DisposeClock(id);
     EXPECT_EQ(ClockResult, ClockOk);
     EXPECT_EQ(ClocksInUse(), 0);
@@ -304,7 +292,7 @@ TEST(ClockRegistry, OperationsOnAnEmptySlot) {
             }
             Clear(1);
             PutPixel(100, 100, 2);
-            const Screen before = Snapshot();
+            const Pixels before = Snapshot();
             SetColor(2);
             ClockResult = 77;
             op.run(id);
@@ -396,7 +384,7 @@ TEST_P(ClockHands, PointWhereTheTimeSays) {
         ClockTime stored{};
         GetClockTime(id, stored);
         EXPECT_TRUE(SameTime(stored, c.time)) << Show(stored);  // kept as given, 15 included
-        const Screen drawn = Snapshot();
+        const Pixels drawn = Snapshot();
 
         Clear();
         DrawExpectedHands(f, c.angles, 3);
@@ -419,20 +407,20 @@ TEST(ClockFace, TicksNumeralsAndCircle) {
         ClockId id = 0;
         CreateClock(f.x, f.y, f.r, id);
         ShowClock(id, {12, 0, 0});  // both hands straight up, clear of every numeral
-        const Screen face = Snapshot();
+        const Pixels face = Snapshot();
 
         // The numerals alone, each where the geometry puts it.
         Clear();
         SetColor(3);
         for (int h = 1; h <= 12; ++h) {
             const Box b = NumeralBox(f, h);
-            OutTextVec(b.left, b.top, std::to_string(h));
+            OutTextVec(b.x1, b.y1, std::to_string(h));
         }
-        const Screen numerals = Snapshot();
+        const Pixels numerals = Snapshot();
         for (int h = 1; h <= 12; ++h) {
             const Box b = NumeralBox(f, h);
-            for (int y = b.top; y <= b.bottom; ++y) {
-                for (int x = b.left; x <= b.right; ++x) {
+            for (int y = b.y1; y <= b.y2; ++y) {
+                for (int x = b.x1; x <= b.x2; ++x) {
                     EXPECT_EQ(At(face, x, y) == 3, At(numerals, x, y) == 3)
                         << "numeral " << h << " r " << f.r << " at " << x << "," << y;
                 }
@@ -475,7 +463,7 @@ TEST(ClockFace, ShowingAgainDrawsOverTheOldHands) {
     CreateClock(f.x, f.y, f.r, id);
     ShowClock(id, {3, 0, 0});
     ShowClock(id, {9, 30, 0});
-    const Screen drawn = Snapshot();
+    const Pixels drawn = Snapshot();
     Clear();
     DrawExpectedHands(f, {-1, 0, 90}, 3);
     DrawExpectedHands(f, {-1, 180, 285}, 3);
@@ -497,7 +485,7 @@ TEST(ClockFace, SteppingNeverTouchesTheFace) {
             CreateClock(f.x, f.y, f.r, id);
         }
         ShowClock(id, {12, 0, 0});
-        const Screen start = Snapshot();
+        const Pixels start = Snapshot();
         const Mask beyondReach = MaskOf([&f](int x, int y) { return !InReach(f, x, y); });
         constexpr std::array<ClockTime, 3> Steps{{{1, 0, 0}, {12, 1, 0}, {12, 0, 1}}};
         int h = 12;
@@ -531,7 +519,7 @@ TEST(ClockFace, SteppingNeverTouchesTheFace) {
         EXPECT_EQ(GetColor(), 3);
         EXPECT_EQ(GetLineSettings().style, SolidLn);
         EXPECT_EQ(GetLineSettings().thickness, NormWidth);
-        const Screen stepped = Snapshot();
+        const Pixels stepped = Snapshot();
         Clear();
         ShowClock(id, t);
         EXPECT_EQ(HandDifferences(f, stepped, Snapshot()), 0) << "seconds " << seconds;
@@ -543,7 +531,7 @@ TEST(ClockFace, AClockWithoutSecondsIgnoresASecondStep) {
     ClockId id = 0;
     CreateClock(100, 100, 40, id);
     ShowClock(id, {11, 59, 59});
-    const Screen before = Snapshot();
+    const Pixels before = Snapshot();
     AdvanceClock(id, {12, 0, 1});
     EXPECT_EQ(ClockResult, ClockOk);
     EXPECT_TRUE(before == Snapshot());
@@ -557,7 +545,7 @@ TEST(ClockFace, AdvanceAndHideNeedAShownClock) {
     EXPECT_EQ(ClockResult, ClockNotShown);
     HideClock(id);
     EXPECT_EQ(ClockResult, ClockNotShown);
-    EXPECT_EQ(Snapshot(), Screen(ScreenBytes, 0));
+    EXPECT_EQ(Snapshot(), Pixels(ScreenBytes, 0));
     ClockTime t{};
     GetClockTime(id, t);
     EXPECT_TRUE(SameTime(t, {12, 0, 0}));
@@ -567,7 +555,7 @@ TEST(ClockFace, AdvanceAndHideNeedAShownClock) {
     ShowClock(id, {8, 40, 20});
     HideClock(id);
     EXPECT_EQ(ClockResult, ClockOk);
-    const Screen hidden = Snapshot();
+    const Pixels hidden = Snapshot();
     for (int y = 0; y < ScreenHeight; ++y) {
         for (int x = 0; x < ScreenWidth; ++x) {
             const bool inSquare = x >= 60 && x <= 140 && y >= 60 && y <= 140;
@@ -579,7 +567,7 @@ TEST(ClockFace, AdvanceAndHideNeedAShownClock) {
     EXPECT_EQ(GetColor(), 2);
 
     PutPixel(100, 100, 3);
-    const Screen marked = Snapshot();
+    const Pixels marked = Snapshot();
     HideClock(id);
     EXPECT_EQ(ClockResult, ClockNotShown);
     AdvanceClock(id, {1, 0, 0});
@@ -641,7 +629,7 @@ TEST(ClockFlash, DrawsTheSecondHandOfAClockWithoutOneAndIgnoresShown) {
     CreateClock(f.x, f.y, f.r, id);
     FlashMinuteHand(id);  // not shown: the minute hand of 12:00 in colour 3
     FlashSecondHand(id);  // the second hand at 0 seconds, colour 2, over it
-    const Screen flashed = Snapshot();
+    const Pixels flashed = Snapshot();
     Clear();
     SetColor(3);
     SetLineStyle(SolidLn, 0, NormWidth);
@@ -654,7 +642,7 @@ TEST(ClockFlash, DrawsTheSecondHandOfAClockWithoutOneAndIgnoresShown) {
     Clear();
     ShowClock(id, {4, 15, 40});
     FlashSecondHand(id);  // second hand at 240 degrees in colour 3
-    const Screen shown = Snapshot();
+    const Pixels shown = Snapshot();
     Clear();
     DrawExpectedHands(f, {-1, 90, 127.5}, 3);
     SetLineStyle(DottedLn, 0, NormWidth);
@@ -680,7 +668,7 @@ TEST(ClockHandLines, SamplesKeepTheirHandsStyle) {
         EXPECT_EQ(GetLineSettings().style, s.style) << s.name;
         EXPECT_EQ(GetLineSettings().thickness, s.thickness) << s.name;
         EXPECT_EQ(GetColor(), 1);
-        const Screen drawn = Snapshot();
+        const Pixels drawn = Snapshot();
         Clear();
         SetLineStyle(s.style, 0, s.thickness);
         Line(20, 30, 80, 45);
@@ -705,7 +693,7 @@ TEST_P(ClockDigital, TextInsideRectangleInsideEllipse) {
     Clear(1);
     SetColor(2);
     DrawDigitalTime(x, y, c.time);
-    const Screen drawn = Snapshot();
+    const Pixels drawn = Snapshot();
     EXPECT_EQ(GetTextSettings().horiz, LeftText);
     EXPECT_EQ(GetTextSettings().vert, TopText);
     EXPECT_EQ(GetFillSettings().pattern, EmptyFill);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
-#include "shell/tutorial.h"
+#include "store/lesson_text.h"
+#include "shell/contents.h"
 #include "support/replay_run.h"
 #include "support/test_host.h"
 

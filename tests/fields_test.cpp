@@ -14,28 +14,12 @@
 #include "kit/screen.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
-
-// Queues keys given as text; '\x01' followed by a byte is a key without a
-// character with that scan code.
-void Queue(TestHost& host, std::string_view keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == '\x01' && i + 1 < keys.size()) {
-            host.PressScan(static_cast<std::uint8_t>(keys[++i]));
-        } else {
-            host.Press(keys[i]);
-        }
-    }
-}
 
 std::size_t Beeps(const TestHost& host) { return host.Events("sound 400").size(); }
 
@@ -70,7 +54,7 @@ class ReadTextCases : public ::testing::TestWithParam<TextCase> {};
 TEST_P(ReadTextCases, EndsAsTheKeyTells) {
     const TextCase& c = GetParam();
     TestHost host;
-    Queue(host, c.keys);
+    host.Queue(c.keys, 0);
     host.Type("#");  // one key more, which must not be read
     MoveTo(10, 20);
     std::string text = "old";
@@ -206,7 +190,7 @@ class ReadNumberCases : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(ReadNumberCases, GivesAValidNumberOrASpecialKey) {
     const NumberCase& c = GetParam();
     TestHost host;
-    Queue(host, c.keys);
+    host.Queue(c.keys, 0);
     std::int16_t value = 42;
     InputCode code = CodeRight;
     ReadNumber(100, 50, value, c.maxLen, code);
@@ -293,7 +277,7 @@ class ReadNameCases : public ::testing::TestWithParam<NameCase> {};
 TEST_P(ReadNameCases, StoresTheLettersInDisplayOrderRightAligned) {
     const NameCase& c = GetParam();
     TestHost host;
-    Queue(host, c.keys);
+    host.Queue(c.keys, 0);
     std::string name = "old";
     ReadName(200, 100, c.maxLen, name);
     EXPECT_EQ(name, c.stored);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lesson_pages_check.h"
+#include "support/page_checks.h"
 
 namespace {
 
@@ -48,12 +48,6 @@ private:
 std::string Digits(int n) {
     std::string keys;
     for (char c : std::to_string(n)) keys += std::string(keys.empty() ? "" : " ") + c;
-    return keys;
-}
-
-std::string Repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) keys += (i == 0 ? "" : " ") + key;
     return keys;
 }
 

@@ -14,17 +14,13 @@
 
 #include "platform/font.h"
 #include "platform/graph.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 using PixelSet = std::set<std::pair<int, int>>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
 int ScreenAt(int x, int y) { return ScreenPixels()[static_cast<std::size_t>(y * ScreenWidth + x)]; }
 

@@ -9,7 +9,8 @@
 #include "clock/clock.h"
 #include "lessons/pages.h"
 #include "platform/graph.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "store/pupil.h"
 #include "support/test_host.h"
 
 namespace {

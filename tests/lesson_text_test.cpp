@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 
 namespace fs = std::filesystem;
 

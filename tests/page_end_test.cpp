@@ -14,35 +14,19 @@
 #include "lessons/page_end.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
 bool Blank(const Pixels& px) {
     return std::all_of(px.begin(), px.end(), [](std::uint8_t p) { return p == 0; });
 }
 
-// Queues keys given as text; '\x01' followed by a byte is a key without a
-// character with that scan code.
-void Queue(TestHost& host, std::string_view keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == '\x01' && i + 1 < keys.size()) {
-            host.PressScan(static_cast<std::uint8_t>(keys[++i]));
-        } else {
-            host.Press(keys[i]);
-        }
-    }
-}
-
-std::string Scan(std::uint8_t code) { return std::string{'\x01', static_cast<char>(code)}; }
+constexpr auto Scan = &TestHost::ScanKey;  // a key without a character, as Queue takes it
 
 // ---- PageEnd and ClockPageEnd ---------------------------------------------------
 
@@ -82,7 +66,7 @@ class PageEndCases : public ::testing::TestWithParam<EndCase> {};
 TEST_P(PageEndCases, TheKeySetsTheExit) {
     const EndCase& c = GetParam();
     TestHost host;
-    Queue(host, c.keys);
+    host.Queue(c.keys, 0);
     PageExit exit = LeaveTutorial;
     if (c.exit == LeaveTutorial) exit = NextPage;
     PageEnd(exit);
@@ -114,7 +98,7 @@ TEST_P(ClockPageEndCases, TheFirstKeyThatDoesNotTurnTheClockSetsTheExit) {
     CreateClock(160, 80, 50, id);
     ShowClock(id, ClockTime{12, 0, 0});
     host.Type("123");
-    Queue(host, c.keys);
+    host.Queue(c.keys, 0);
     PageExit exit = LeaveTutorial;
     if (c.exit == LeaveTutorial) exit = NextPage;
     ClockPageEnd(id, exit);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lesson_pages_check.h"
+#include "support/page_checks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "lesson_pages_check.h"
+#include "support/page_checks.h"
 
 namespace {
 

@@ -13,25 +13,8 @@
 
 namespace {
 
-// Keys as text: '|' makes the next key come 1 ms after the one before was
-// read (so that a flush does not take it), '\x01' and a byte is a key without
-// a character with that scan code, "\x1b" is Esc.
-void Queue(TestHost& host, std::string_view keys) {
-    unsigned after = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == '|') {
-            after = 1;
-            continue;
-        }
-        if (keys[i] == '\x01' && i + 1 < keys.size()) {
-            host.PressScan(static_cast<std::uint8_t>(keys[++i]), after);
-        } else {
-            host.Press(keys[i], after);
-        }
-        after = 0;
-    }
-}
-
+// Keys as TestHost::Queue takes them, with '|' 1 ms after the key before was
+// read (so that a flush does not take it); "\x1b" is Esc.
 const std::string PgUp = "\x01\x49";
 const std::string Esc = "\x1b";
 const std::string Minutes45(45, '2');
@@ -88,7 +71,7 @@ TEST(LessonPagesLifecycle, EveryBranchGivesBackItsClocks) {
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
         TestHost host;
-        Queue(host, c.keys);
+        host.Queue(c.keys, 1);
         PageExit exit = NextPage;
         if (c.exit == NextPage) exit = LeaveTutorial;  // the page must set it
         c.page(exit);
@@ -104,7 +87,7 @@ TEST(LessonPagesLifecycle, RepeatedVisitsEndingWrongFindFreeSlots) {
     TestHost host;
     for (int visit = 1; visit <= 6; ++visit) {
         SCOPED_TRACE("visit " + std::to_string(visit));
-        Queue(host, "1\rq|1\rq|x");
+        host.Queue("1\rq|1\rq|x", 1);
         PageExit exit = LeaveTutorial;
         SetSevenOClockPage(exit);
         EXPECT_EQ(exit, NextPage);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lesson_pages_check.h"
+#include "support/page_checks.h"
 
 namespace {
 
@@ -39,11 +39,8 @@ Pixels CityPicture(ClockTime t, int label) {
     });
 }
 
-std::string Repeat(const std::string& key, int times) {
-    std::string keys = "keys";
-    for (int i = 0; i < times; ++i) keys += " " + key;
-    return keys + "\n";
-}
+// A script line pressing one key so many times.
+std::string KeysLine(const std::string& key, int times) { return "keys " + Repeat(key, times) + "\n"; }
 
 TEST(HourOffsetPage, StartsWithTheHomeClockAtTwelveAndTheRightSideBlank) {
     const ReplayRun run = RunReplay(ToPage17 + "shot start.bin\nkeys <Esc>\n");
@@ -77,10 +74,10 @@ TEST(HourOffsetPage, DigitKeysShowTheHomeTimeMovedOnByTheirHours) {
         {"5: the home time", "keys 5\n", {12, 0, 0}, {12, 0, 0}, 333},
         {"8: seven hours on", "keys 8\n", {12, 0, 0}, {7, 0, 0}, 336},
         {"7 shares six hours with 1", "keys 7\n", {12, 0, 0}, {6, 0, 0}, 335},
-        {"9, thirty minutes on, then 6", "keys 9\n" + Repeat("2", 30) + "keys x 6\n", {12, 30, 0}, {1, 30, 0}, 334},
-        {"home at 3:00, then 2", "keys 9\n" + Repeat("1", 3) + "keys <Enter> 2\n", {3, 0, 0}, {2, 0, 0}, 330},
-        {"turned past 12 wraps to 1", "keys 9\n" + Repeat("1", 13) + "keys a 5\n", {1, 0, 0}, {1, 0, 0}, 333},
-        {"seconds on the home clock show nothing", "keys 9\n" + Repeat("3", 60) + "keys x 6\n", {12, 0, 0}, {1, 0, 0}, 334},
+        {"9, thirty minutes on, then 6", "keys 9\n" + KeysLine("2", 30) + "keys x 6\n", {12, 30, 0}, {1, 30, 0}, 334},
+        {"home at 3:00, then 2", "keys 9\n" + KeysLine("1", 3) + "keys <Enter> 2\n", {3, 0, 0}, {2, 0, 0}, 330},
+        {"turned past 12 wraps to 1", "keys 9\n" + KeysLine("1", 13) + "keys a 5\n", {1, 0, 0}, {1, 0, 0}, 333},
+        {"seconds on the home clock show nothing", "keys 9\n" + KeysLine("3", 60) + "keys x 6\n", {12, 0, 0}, {1, 0, 0}, 334},
     };
     for (const OffsetCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/screen.h"
-#include "lesson_pages_check.h"
+#include "support/page_checks.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "page_checks.h"
-#include "shell/lesson_text.h"
+#include "support/page_checks.h"
+#include "store/lesson_text.h"
 #include "support/replay_run.h"
 
 namespace {
@@ -195,8 +195,9 @@ TEST(ClockSettingPage, SecondCodeOfAKeyPressedAtAPauseEndsTheNextTask) {
     EXPECT_EQ(run.exitCode, 100) << run.stderrText;
     EXPECT_EQ(PagesVisited(run), (std::vector<int>{0, 1, 12, 13}));
     const std::vector<std::string> keys = TraceEvents(run, "key");
-    ASSERT_GE(keys.size(), 9u);
-    EXPECT_EQ(std::vector<std::string>(keys.begin() + 3, keys.begin() + 9),
+    ASSERT_GE(keys.size(), 11u);
+    const auto onPage12 = keys.begin() + 5;  // after s, i, Enter, x and 4, the way to page 12
+    EXPECT_EQ(std::vector<std::string>(onPage12, onPage12 + 6),
               (std::vector<std::string>{"key ,", "key <0>", "key <s77>", "key ,", "key <0>", "key <s73>"}));
     const Shot s = LoadShot(run, "task3.bin");
     EXPECT_TRUE(ClockShows(s, ClockA, {3, 5, 0}, false));

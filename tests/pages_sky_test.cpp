@@ -30,26 +30,17 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "lessons/pages.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
+#include "support/pixels.h"
 #include "support/replay_run.h"
 #include "support/test_host.h"
 #include "vectext/vectext.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
-int At(const Pixels& s, int x, int y) { return s[static_cast<std::size_t>(y * ScreenWidth + x)]; }
 
-struct Box {
-    int x1, y1, x2, y2;
-    bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
 
 int InkIn(const Pixels& s, const Box& b) {
     int n = 0;
@@ -139,7 +130,6 @@ protected:
         for (int n = 1; n <= LessonLineCount; ++n) LessonLines[static_cast<std::size_t>(n)] = Marker(n, Font::Vec);
         for (int n : {62, 63, 77, 78, 234, 235, 236, 251, 254, 261, 264, 265, 266, 441, 442, 443, 444, 445, 448, 449, 450})
             LessonLines[static_cast<std::size_t>(n)] = Marker(n, Font::F1);
-        AspectRatio = 5000.0 / 6000.0;
     }
     void TearDown() override { LessonLines = saved_; }
 
@@ -222,7 +212,6 @@ TEST_F(SkyPages, Page6AnimatesUntilAKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SnapHost local;
-        AspectRatio = 5000.0 / 6000.0;
         FullWidthDayNightLines();
         local.Press('q', c.keyAt);
         PageExit exit = PreviousPage;
@@ -249,7 +238,6 @@ TEST_F(SkyPages, Page6EndsByTheKeyThatStoppedIt) {
     for (const Case c : {Case{'q', 0, NextPage}, Case{0, keyboard::ScanPgUp, PreviousPage}, Case{Esc, 0, LeaveTutorial},
                          Case{0, keyboard::ScanPgDn, NextPage}}) {
         SnapHost local;
-        AspectRatio = 5000.0 / 6000.0;
         if (c.ch == 0) {
             local.PressScan(c.scan, 333);
         } else {
@@ -414,7 +402,6 @@ TEST_F(SkyPages, Page14QuestionsTheirAnswersAndExplanations) {
         for (const Answer& q2 : Answers) {
             SCOPED_TRACE(std::string("question 1: ") + q1.name + ", question 2: " + q2.name);
             SnapHost local;
-            AspectRatio = 5000.0 / 6000.0;
             const Presses keys = q1.keys + q2.keys + Presses{{'x'}};
             for (const Press& k : keys) local.Press(k.ch, k.after);
             PageExit exit = PreviousPage;
@@ -500,7 +487,6 @@ TEST_F(SkyPages, Page14EndsByItsLastKey) {
     };
     for (const Case c : {Case{'x', 0, NextPage}, Case{0, keyboard::ScanPgUp, PreviousPage}, Case{Esc, 0, LeaveTutorial}}) {
         SnapHost local;
-        AspectRatio = 5000.0 / 6000.0;
         local.Press(' ');
         local.Press(' ', 1);
         local.Press('a', 0);  // typed ahead while the footers are drawn: dropped

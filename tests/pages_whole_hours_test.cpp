@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "page_checks.h"
+#include "support/page_checks.h"
 #include "support/replay_run.h"
 
 namespace {

@@ -14,24 +14,14 @@
 #include "lessons/pictures.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
-int At(const Pixels& s, int x, int y) { return s[static_cast<std::size_t>(y * ScreenWidth + x)]; }
 
-struct Box {
-    int x1, y1, x2, y2;
-    bool operator==(const Box&) const = default;
-    bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
 
 // The smallest box around the pixels that are not background (x1 > x2 when none is).
 Box InkBox(const Pixels& s) {
@@ -71,7 +61,6 @@ public:
 
 class Pictures : public ::testing::Test {
 protected:
-    void SetUp() override { AspectRatio = 5000.0 / 6000.0; }
     FrameHost host;
 };
 
@@ -241,7 +230,6 @@ TEST(PicturesAnimation, LeavesTheScreenAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.moon ? "moon" : "sun") + " key after " + std::to_string(c.keyAfterMs));
         FrameHost local;
-        AspectRatio = 5000.0 / 6000.0;
         Sprite sprite;
         if (c.moon) MakeMoonSprite(sprite); else MakeSunSprite(sprite);
         PaintBusyScreen();

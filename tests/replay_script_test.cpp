@@ -168,17 +168,17 @@ protected:
         if (trace_ != nullptr) std::fclose(trace_);
     }
 
-    // Installs a replay host on the script, with the screen cleared.
-    replay::ReplayHost& Start(std::string_view script, bool traceFile = false) {
+    // Installs a replay host on the script, with the screen cleared; its
+    // trace goes to trace.txt (the host keeps none of it).
+    replay::ReplayHost& Start(std::string_view script) {
         replay::ReplaySettings settings;
         const auto error = ParseScript(script, settings.script);
         EXPECT_FALSE(error.has_value());
         settings.shotsDir = dir_;
         settings.seed = 7;
-        if (traceFile) {
-            trace_ = std::fopen((dir_ / "trace.txt").c_str(), "w");
-            settings.trace = trace_;
-        }
+        if (trace_ != nullptr) std::fclose(trace_);
+        trace_ = std::fopen((dir_ / "trace.txt").c_str(), "w");
+        settings.trace = trace_;
         host_ = std::make_unique<replay::ReplayHost>(std::move(settings));
         platform::InstallHost(host_.get());
         keyboard::ResetKeyboard();
@@ -193,13 +193,7 @@ protected:
     }
 
     std::vector<std::string> Trace() const {
-        std::vector<std::string> lines;
-        std::istringstream in(host_->TraceText());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    std::vector<std::string> TraceFile() const {
+        std::fflush(trace_);
         std::ifstream in(dir_ / "trace.txt");
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -413,18 +407,18 @@ TEST_F(ReplayHostTest, SeedComesFromTheSettings) {
 }
 
 TEST_F(ReplayHostTest, FinishTakesTheShotsLeftAndTracesTheExit) {
-    Start("keys a\nshot never.bin\nwait 10\nkeys b\nshot last.png\n", true);
+    Start("keys a\nshot never.bin\nwait 10\nkeys b\nshot last.png\n");
     EXPECT_EQ(ReadKey(), 'a');
     PutPixel(4, 0, 2);
     host_->Finish(0);
     EXPECT_EQ(Bin("never.bin").at(4), 2);  // its key never came: the screen at the end
     EXPECT_TRUE(fs::exists(dir_ / "last.png"));
-    EXPECT_EQ(TraceFile(), (Lines{"t=0 key a", "t=0 exit 0"}));
+    EXPECT_EQ(Trace(), (Lines{"t=0 key a", "t=0 exit 0"}));
 }
 
 // The runs that end with 100, in a child process each (the replay ends the process).
 TEST_F(ReplayHostTest, ReadKeyAfterTheLastKeyEndsWith100) {
-    Start("keys a\nshot out.bin\n", true);
+    Start("keys a\nshot out.bin\n");
     EXPECT_EXIT(
         {
             ReadKey();
@@ -433,7 +427,7 @@ TEST_F(ReplayHostTest, ReadKeyAfterTheLastKeyEndsWith100) {
             ReadKey();
         },
         ::testing::ExitedWithCode(100), "");
-    EXPECT_EQ(TraceFile(), (Lines{"t=0 key a", "t=30 exit 100"}));
+    EXPECT_EQ(Trace(), (Lines{"t=0 key a", "t=30 exit 100"}));
     const auto bin = Bin("out.bin");
     ASSERT_EQ(bin.size(), 64000U);
     EXPECT_EQ(bin[9 * 320 + 9], 3);
@@ -444,7 +438,7 @@ TEST_F(ReplayHostTest, ReadKeyAfterTheLastKeyEndsWith100) {
 TEST_F(ReplayHostTest, IdleLimitEndsAnimationsWith100) {
     for (const bool polling : {false, true}) {
         SCOPED_TRACE(polling ? "polling" : "with Delays");
-        Start("keys a\n", true);
+        Start("keys a\n");
         EXPECT_EXIT(
             {
                 Delay(1000);
@@ -457,9 +451,7 @@ TEST_F(ReplayHostTest, IdleLimitEndsAnimationsWith100) {
                 }
             },
             ::testing::ExitedWithCode(100), "");
-        EXPECT_EQ(TraceFile(), (Lines{"t=1000 key a", "t=61000 exit 100"}));
-        std::fclose(trace_);
-        trace_ = nullptr;
+        EXPECT_EQ(Trace(), (Lines{"t=1000 key a", "t=61000 exit 100"}));
     }
 }
 

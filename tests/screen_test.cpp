@@ -9,16 +9,12 @@
 
 #include "kit/screen.h"
 #include "platform/graph.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;
 
-Pixels Snapshot() {
-    const auto px = ScreenPixels();
-    return Pixels(px.begin(), px.end());
-}
 
 void PaintAll(int color) {
     SetFillStyle(SolidFill, color);

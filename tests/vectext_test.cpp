@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/graph.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
 #include "vectext/vectext.h"
 
@@ -102,12 +103,7 @@ void DrawDesign(const Design& d, int x, int y, int color) {
     for (const auto& p : Points(d.pixels)) PutPixel(x + p[0], y + p[1], color);
 }
 
-using Screen = std::vector<std::uint8_t>;
 
-Screen Snapshot() {
-    const auto px = ScreenPixels();
-    return Screen(px.begin(), px.end());
-}
 
 void Clear(int color = 0) {
     SetFillStyle(color == 0 ? EmptyFill : SolidFill, color);
@@ -115,7 +111,7 @@ void Clear(int color = 0) {
 }
 
 // The box of lit pixels: {left, top, right, bottom}, or all -1 when none.
-std::array<int, 4> LitBox(const Screen& s) {
+std::array<int, 4> LitBox(const Pixels& s) {
     std::array<int, 4> box{-1, -1, -1, -1};
     for (int y = 0; y < ScreenHeight; ++y) {
         for (int x = 0; x < ScreenWidth; ++x) {
@@ -149,7 +145,7 @@ TEST(VecText, EveryGlyphLightsExactlyItsDesign) {
             Clear();
             SetColor(color);
             OutTextVec(150, 90, std::string(1, static_cast<char>(d.byte)));
-            const Screen drawn = Snapshot();
+            const Pixels drawn = Snapshot();
             Clear();
             DrawDesign(d, 150, 90, color);
             EXPECT_TRUE(drawn == Snapshot()) << d.name << " in colour " << color;
@@ -180,7 +176,7 @@ TEST(VecText, TwelveAtOneHundredFifty) {
     TestHost host;
     SetColor(3);
     OutTextVec(100, 50, "12");
-    const Screen drawn = Snapshot();
+    const Pixels drawn = Snapshot();
     // The 1's base runs from (102, 56) to (106, 56); the 2's top bar from (108, 51) to (113, 51).
     for (int x = 102; x <= 106; ++x) EXPECT_EQ(GetPixel(x, 56), 3) << x;
     EXPECT_EQ(GetPixel(101, 56), 0);
@@ -195,7 +191,7 @@ TEST(VecText, CharactersOutsideTheAlphabetAreBlankCells) {
     TestHost host;
     SetColor(3);
     OutTextVec(10, 10, "1 2");
-    const Screen withBlank = Snapshot();
+    const Pixels withBlank = Snapshot();
     using namespace std::string_view_literals;
     for (const std::string_view s : {"1a2"sv, "1;2"sv, "1#2"sv, "1\0" "2"sv}) {
         Clear();
@@ -238,7 +234,7 @@ TEST(VecText, DrawsSolidInTheCurrentColourWhateverTheLineStyle) {
     SetColor(2);
     SetLineStyle(DottedLn, 0, ThickWidth);
     OutTextVec(30, 30, "\x8E" "8%");
-    const Screen drawn = Snapshot();
+    const Pixels drawn = Snapshot();
     Clear();
     DrawDesign(Designs[12], 30, 30, 2);
     DrawDesign(Designs[43], 37, 30, 2);
@@ -270,11 +266,11 @@ TEST(VecText, ColourZeroErasesExactlyWhatWasDrawn) {
     SetColor(3);
     OutTextVec(5, 20, all.substr(0, 30));
     OutTextVec(5, 30, all.substr(30));
-    const Screen drawn = Snapshot();
+    const Pixels drawn = Snapshot();
     SetColor(0);
     OutTextVec(5, 20, all.substr(0, 30));
     OutTextVec(5, 30, all.substr(30));
-    const Screen erased = Snapshot();
+    const Pixels erased = Snapshot();
     int lit = 0;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         if (drawn[i] == 3) {

@@ -38,6 +38,8 @@ add_custom_command(
   DEPENDS clock-tutorial-replay ct-make-icon ${CMAKE_BINARY_DIR}/tikoda.txt ${CMAKE_SOURCE_DIR}/desktop/icon.script
   COMMENT "Making the icon from the tutorial's clock")
 add_custom_target(desktop-icon ALL DEPENDS ${CT_ICON_FILES})
+# tikoda.txt is written by the lesson-text target alone, never by two tools at once.
+add_dependencies(desktop-icon lesson-text)
 
 install(TARGETS clock-tutorial RUNTIME DESTINATION ${CT_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/tikoda.txt DESTINATION ${CT_SHARE_DIR})
@@ -48,18 +50,33 @@ foreach(size ${CT_ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
+# The Debian package's own papers: its copyright, its changelog and the
+# manual page (both compressed as Debian keeps them: gzip -9n, no name or time).
+set(CT_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/clock-tutorial)
+set(CT_PAPERS_DIR ${CMAKE_BINARY_DIR}/desktop/papers)
+add_custom_command(
+  OUTPUT ${CT_PAPERS_DIR}/changelog.gz ${CT_PAPERS_DIR}/clock-tutorial.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CT_PAPERS_DIR}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/desktop/changelog > ${CT_PAPERS_DIR}/changelog.gz
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/desktop/clock-tutorial.1 > ${CT_PAPERS_DIR}/clock-tutorial.1.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/desktop/changelog ${CMAKE_SOURCE_DIR}/desktop/clock-tutorial.1
+  COMMENT "Compressing the changelog and the manual page")
+add_custom_target(desktop-papers ALL DEPENDS ${CT_PAPERS_DIR}/changelog.gz ${CT_PAPERS_DIR}/clock-tutorial.1.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/copyright ${CT_PAPERS_DIR}/changelog.gz DESTINATION ${CT_DOC_DIR})
+install(FILES ${CT_PAPERS_DIR}/clock-tutorial.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME clock-tutorial)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Clock tutorial developers <dev@clock-tutorial.local>")
+set(CPACK_PACKAGE_CONTACT "Clock tutorial developers <clock-tutorial@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Hebrew tutorial that teaches children to read the time")
 set(CPACK_PACKAGE_DESCRIPTION "An interactive tutorial, in Hebrew, for children of six to eight: the hands
  of an analog clock, whole, half and quarter hours, minutes and seconds,
  digital and 24-hour times, and dates, over 23 lesson pages.")
 # The run-time dependencies (the SDL2 library, the C and C++ run-times) come
 # from the program's own links, through dpkg-shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

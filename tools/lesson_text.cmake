@@ -17,10 +17,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(lesson-text ALL DEPENDS ${CMAKE_BINARY_DIR}/tikoda.txt)
 
-# The tool's workings as a library, for the fuzz target of its input.
-if(CT_FUZZ)
-  add_library(ct_lesson_tool_lib STATIC tools/lesson_text_tool.cpp)
-  target_compile_definitions(ct_lesson_tool_lib PRIVATE CT_LESSON_TOOL_NO_MAIN)
-  target_include_directories(ct_lesson_tool_lib PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(ct_lesson_tool_lib PUBLIC PkgConfig::FRIBIDI PRIVATE ct_warnings)
-endif()
+# The tool's workings as a library (tools/lesson_text_tool.h), for its tests
+# and the fuzz target of its input.
+add_library(ct_lesson_tool_lib STATIC tools/lesson_text_tool.cpp)
+target_compile_definitions(ct_lesson_tool_lib PRIVATE CT_LESSON_TOOL_NO_MAIN)
+target_include_directories(ct_lesson_tool_lib PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(ct_lesson_tool_lib PUBLIC PkgConfig::FRIBIDI PRIVATE ct_warnings)

@@ -11,8 +11,13 @@
 // written as "17 text" with CR LF. Anything that would not show as written is
 // refused with file, line and reason; then nothing is written and the exit
 // status is 1.
+#include "tools/lesson_text_tool.h"
+
+#include <fcntl.h>
 #include <fribidi.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,23 +25,24 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "store/lesson_limits.h"
 #include "vectext/vectext.h"
 
 namespace {
 
 constexpr int FirstLine = 1;
-constexpr int LastLine = 461;
-constexpr int MaxTextBytes = 80;
+constexpr int LastLine = LessonLineCount;
+constexpr int MaxTextBytes = LessonLineMax;
 constexpr int ScreenRight = 319;
 
 // ---- problems ----------------------------------------------------------------
@@ -126,9 +132,59 @@ std::u32string TrimBlanks(std::u32string s) {
     return s.substr(first, last - first + 1);
 }
 
+// Characters that do not show but change or hide what a line shows: bidi
+// controls would reorder it (U+202E before 12:30 shows 03:21), the others
+// vanish on the way into display order and join or split its words. A line
+// that needed another direction would ask the layout table for it.
+struct Invisible {
+    char32_t first;
+    char32_t last;
+    std::string_view name;
+};
+constexpr std::array<Invisible, 29> InvisibleCharacters{{
+    {0x0000, 0x001F, "a control character"},
+    {0x007F, 0x007F, "the delete control"},
+    {0x0080, 0x009F, "a control character"},
+    {0x00AD, 0x00AD, "the soft hyphen"},
+    {0x034F, 0x034F, "the combining grapheme joiner"},
+    {0x061C, 0x061C, "the Arabic letter mark"},
+    {0x180E, 0x180E, "the Mongolian vowel separator"},
+    {0x200B, 0x200B, "the zero-width space"},
+    {0x200C, 0x200C, "the zero-width non-joiner"},
+    {0x200D, 0x200D, "the zero-width joiner"},
+    {0x200E, 0x200E, "the left-to-right mark"},
+    {0x200F, 0x200F, "the right-to-left mark"},
+    {0x2028, 0x2028, "the line separator"},
+    {0x2029, 0x2029, "the paragraph separator"},
+    {0x202A, 0x202A, "the left-to-right embedding"},
+    {0x202B, 0x202B, "the right-to-left embedding"},
+    {0x202C, 0x202C, "the pop directional formatting"},
+    {0x202D, 0x202D, "the left-to-right override"},
+    {0x202E, 0x202E, "the right-to-left override"},
+    {0x2060, 0x2060, "the word joiner"},
+    {0x2061, 0x2064, "an invisible operator"},
+    {0x2066, 0x2066, "the left-to-right isolate"},
+    {0x2067, 0x2067, "the right-to-left isolate"},
+    {0x2068, 0x2068, "the first strong isolate"},
+    {0x2069, 0x2069, "the pop directional isolate"},
+    {0x206A, 0x206F, "a deprecated format character"},
+    {0xFE00, 0xFE0F, "a variation selector"},
+    {0xFEFF, 0xFEFF, "the zero-width no-break space"},
+    {0xFFF9, 0xFFFB, "an interlinear annotation character"},
+}};
+
+std::optional<std::string_view> InvisibleName(char32_t c) {
+    // Most of a text: printable ASCII and the Hebrew block, none of them invisible.
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0x0590 && c <= 0x05FF)) return std::nullopt;
+    for (const Invisible& i : InvisibleCharacters) {
+        if (c >= i.first && c <= i.last) return i.name;
+    }
+    return std::nullopt;
+}
+
 // Reading order to display order, right-to-left paragraph: digits and Latin
-// words keep their own direction, brackets are mirrored, and explicit bidi
-// marks the writer used (LRM, RLM, embeddings) are taken out afterwards.
+// words keep their own direction and brackets are mirrored. (The source has
+// no bidi marks: they are refused as invisible characters.)
 bool ToDisplayOrder(const std::u32string& logical, std::u32string& visual) {
     visual.clear();
     if (logical.empty()) return true;
@@ -400,6 +456,21 @@ void ParseSource(const std::string& file, std::string data, Records& records, Pr
                 std::to_string(digits + 1 + badByte) + " of the line");
             continue;
         }
+        std::size_t byte = digits + 2;  // 1-based column of the text's first byte
+        bool invisible = false;
+        for (const char32_t c : rec.text) {
+            if (const auto name = InvisibleName(c)) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+                bad("record " + std::to_string(*number) + ": invisible character " + code + " (" +
+                    std::string(*name) + ") at byte " + std::to_string(byte) +
+                    " of the line; it would change the line without showing");
+                invisible = true;
+                break;
+            }
+            byte += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;  // its UTF-8 length
+        }
+        if (invisible) continue;
         if (records[*number].present) {
             bad("record " + std::to_string(*number) + " is there already (at line " +
                 std::to_string(records[*number].sourceLine) + ")");
@@ -610,18 +681,103 @@ private:
     }
 };
 
-[[maybe_unused]] bool ReadFile(const std::string& path, std::string& data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// The operating system's reason, as "cannot be read: No such file or directory".
+std::string SystemReason(std::string_view what, int error) {
+    return std::string(what) + ": " + std::strerror(error);
 }
+
+std::string_view KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a file";
+}
+
+// Closes a descriptor when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closes it now; the error of closing, or 0.
+    int Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
-// Builds the lesson file's bytes from the source and the layout table; the
-// number of problems found (then output is left empty). Problems are written
-// to messages, when it is not null.
+std::string ReadInputFile(const std::string& path, std::string& data) {
+    data.clear();
+    // Without blocking: a FIFO without a writer must not hold the tool.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.Get() < 0) {
+        const int error = errno;
+        // A socket cannot even be opened; say what it is.
+        if (struct stat info {}; ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+            return "is not a regular file (a socket)";
+        }
+        return SystemReason("cannot be read", error);
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) return SystemReason("cannot be read", errno);
+    if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
+    if (!S_ISREG(info.st_mode)) return "is not a regular file (" + std::string(KindOf(info.st_mode)) + ")";
+    constexpr auto Limit = LessonToolMaxInputBytes;
+    const std::string tooLarge = "is larger than " + std::to_string(Limit / (1024 * 1024)) + " MiB";
+    if (static_cast<std::uintmax_t>(info.st_size) > Limit) return tooLarge;
+    // Up to the end of the file, but never past the limit, as a file may grow
+    // while it is read: room for its size and one byte more, grown with it.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t have = 0;
+    while (have <= Limit) {
+        if (have == bytes.size()) bytes.resize(std::min(bytes.size() * 2, Limit + 1));
+        const ssize_t got = ::read(fd.Get(), bytes.data() + have, bytes.size() - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return SystemReason("cannot be read", errno);
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    if (have > Limit) return tooLarge;
+    if (const int error = fd.Close(); error != 0) return SystemReason("cannot be read", error);
+    bytes.resize(have);
+    data = std::move(bytes);
+    return "";
+}
+
+std::string WriteOutputFile(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".new";
+    // A .new left over from before is removed first, so that only a file this
+    // call made is written and, on a failure, removed again.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return SystemReason("cannot be written", errno);
+    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (fd.Get() < 0) return SystemReason("cannot be written", errno);
+    auto fail = [&](int error) {
+        ::unlink(temp.c_str());
+        return SystemReason("cannot be written", error);
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return fail(errno);
+        done += static_cast<std::size_t>(put);
+    }
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
+    if (const int error = fd.Close(); error != 0) return fail(error);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
+    return "";
+}
+
 int BuildLessonFile(const std::string& sourceFile, std::string sourceData, const std::string& layoutFile,
                     const std::string& layoutData, std::string& output, std::ostream* messages) {
     output.clear();
@@ -660,39 +816,25 @@ int main(int argc, char** argv) {
     }
     const std::string sourceFile = argv[1];
     const std::string layoutFile = argv[2];
-    const std::filesystem::path outputFile = argv[3];
+    const std::string outputFile = argv[3];
 
     std::string sourceData;
     std::string layoutData;
-    if (!ReadFile(sourceFile, sourceData)) {
-        std::cerr << sourceFile << ": cannot be read\n";
-        return 1;
-    }
-    if (!ReadFile(layoutFile, layoutData)) {
-        std::cerr << layoutFile << ": cannot be read\n";
-        return 1;
+    for (const auto& [file, data] : {std::pair{&sourceFile, &sourceData}, std::pair{&layoutFile, &layoutData}}) {
+        if (const std::string reason = ReadInputFile(*file, *data); !reason.empty()) {
+            std::cerr << *file << ": " << reason << '\n';
+            return 1;
+        }
     }
     std::string bytes;
     const int problems = BuildLessonFile(sourceFile, std::move(sourceData), layoutFile, layoutData, bytes, &std::cerr);
     if (problems > 0) {
         std::cerr << "ct-lesson-text: " << problems << (problems == 1 ? " problem" : " problems") << "; "
-                  << outputFile.filename().string() << " not written\n";
+                  << std::filesystem::path(outputFile).filename().string() << " not written\n";
         return 1;
     }
-    const std::filesystem::path temp = outputFile.string() + ".new";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << bytes;
-        file.close();
-        if (!file) {
-            std::cerr << temp.string() << ": cannot be written\n";
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, outputFile, ec);
-    if (ec) {
-        std::cerr << outputFile.string() << ": cannot be written: " << ec.message() << '\n';
+    if (const std::string reason = WriteOutputFile(outputFile, bytes); !reason.empty()) {
+        std::cerr << outputFile << ": " << reason << '\n';
         return 1;
     }
     return 0;

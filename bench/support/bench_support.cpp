@@ -308,8 +308,8 @@ std::string WindowOf(pid_t pid, double timeoutSeconds) {
 
 // ---- The private X server ---------------------------------------------------
 
-PrivateX::PrivateX(bool windowManager) {
-    for (int number = 91; number < 140 && !ok_; ++number) ok_ = StartServer(number);
+PrivateX::PrivateX(bool windowManager, int width, int height) {
+    for (int number = 91; number < 140 && !ok_; ++number) ok_ = StartServer(number, width, height);
     if (!ok_) {
         std::fprintf(stderr, "bench: no X server could be started\n");
         return;
@@ -340,7 +340,7 @@ PrivateX::PrivateX(bool windowManager) {
     }
 }
 
-bool PrivateX::StartServer(int number) {
+bool PrivateX::StartServer(int number, int width, int height) {
     const std::string name = ":" + std::to_string(number);
     if (FileExists("/tmp/.X" + std::to_string(number) + "-lock") ||
         FileExists("/tmp/.X11-unix/X" + std::to_string(number))) {
@@ -351,7 +351,8 @@ bool PrivateX::StartServer(int number) {
     dir_ = templ;
     SpawnOptions options;
     options.errFile = dir_ + "/xvfb.log";
-    server_ = Spawn({"Xvfb", name, "-screen", "0", "1024x600x24", "-nolisten", "tcp", "-fbdir", dir_}, options);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    server_ = Spawn({"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp", "-fbdir", dir_}, options);
     const bool up = PollUntil(
         [&] {
             int status = 0;

@@ -28,19 +28,20 @@ private:
 std::int64_t NowNs();
 double NowSeconds();
 
-// A private X server of 1024x600 pixels at 24 bits on the first free display
-// from :91 on, with an optional small window manager; DISPLAY names it while
-// it lives. The framebuffer is read directly, so what a client has put on the
+// A private X server of 1024x600 pixels (or the size given) at 24 bits on the
+// first free display from :91 on, with an optional small window manager;
+// DISPLAY names it while it lives. The framebuffer is read directly, so what a client has put on the
 // screen can be seen at once, without asking the server.
 class PrivateX {
 public:
-    explicit PrivateX(bool windowManager = true);
+    explicit PrivateX(bool windowManager = true, int width = 1024, int height = 600);
     ~PrivateX();
     PrivateX(const PrivateX&) = delete;
     PrivateX& operator=(const PrivateX&) = delete;
 
     bool Ok() const { return ok_; }
     const std::string& DisplayName() const { return display_; }
+    pid_t ServerPid() const { return server_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     std::uint32_t Pixel(int x, int y) const;  // 0xRRGGBB
@@ -50,7 +51,7 @@ public:
     void SaveScreen(const std::string& file) const;
 
 private:
-    bool StartServer(int number);
+    bool StartServer(int number, int width, int height);
     bool MapFramebuffer();
 
     bool ok_ = false;

@@ -21,6 +21,23 @@ extern "C" {
 
 int __real_SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
 void __real_SDL_RenderPresent(SDL_Renderer* renderer);
+int __real_SDL_UpdateWindowSurface(SDL_Window* window);
+int __real_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count);
+
+// The window's own pixels: a frame is the call that sends them to the display.
+int __wrap_SDL_UpdateWindowSurface(SDL_Window* window) {
+    const std::int64_t start = bench::NowNs();
+    const int result = __real_SDL_UpdateWindowSurface(window);
+    frames.push_back({start, bench::NowNs()});
+    return result;
+}
+
+int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    const std::int64_t start = bench::NowNs();
+    const int result = __real_SDL_UpdateWindowSurfaceRects(window, rects, count);
+    frames.push_back({start, bench::NowNs()});
+    return result;
+}
 
 int __wrap_SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
     if (pendingStart < 0) pendingStart = bench::NowNs();

@@ -1,8 +1,9 @@
 // Watching the window host from inside the same process: when each frame
 // was put on its way to the screen (the host's texture update) and when it
 // had been presented, and when each key event reached SDL's event queue.
-// The benchmark is linked so that the host's calls of SDL_UpdateTexture and
-// SDL_RenderPresent pass through here (ld --wrap); the host is unchanged.
+// The benchmark is linked so that the host's calls of SDL_UpdateTexture,
+// SDL_RenderPresent and SDL_UpdateWindowSurface(Rects) pass through here
+// (ld --wrap); the host is unchanged.
 #pragma once
 
 #include <cstdint>

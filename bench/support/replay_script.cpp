@@ -1,72 +1,61 @@
 #include "support/replay_script.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
-#include <sstream>
 
+#include "platform/replay/replay_script.h"
 #include "support/bench_support.h"
 
 namespace bench {
 
 namespace {
 
+// xdotool's names of the keys a script names <Name> (a key with a letter,
+// digit or punctuation character is named by it, below).
 const std::map<std::string, std::string> NamedKeys{
-    {"Enter", "Return"},   {"Space", "space"},  {"Esc", "Escape"},  {"Backspace", "BackSpace"},
-    {"Tab", "Tab"},        {"PgUp", "Prior"},   {"PgDn", "Next"},   {"Up", "Up"},
-    {"Down", "Down"},      {"Left", "Left"},    {"Right", "Right"}, {"Home", "Home"},
-    {"End", "End"},        {"Ins", "Insert"},   {"Del", "Delete"},  {"lt", "less"}};
+    {"<Enter>", "Return"},   {"<Space>", "space"},  {"<Esc>", "Escape"},  {"<Backspace>", "BackSpace"},
+    {"<Tab>", "Tab"},        {"<PgUp>", "Prior"},   {"<PgDn>", "Next"},   {"<Up>", "Up"},
+    {"<Down>", "Down"},      {"<Left>", "Left"},    {"<Right>", "Right"}, {"<Home>", "Home"},
+    {"<End>", "End"},        {"<Ins>", "Insert"},   {"<Del>", "Delete"},  {"<lt>", "less"}};
 
 const std::map<char, std::string> Punctuation{{',', "comma"}, {'.', "period"}, {'/', "slash"},
                                               {';', "semicolon"}, {'\'', "apostrophe"}, {'-', "minus"},
                                               {'=', "equal"}, {'[', "bracketleft"}, {']', "bracketright"}};
 
-bool ParseKeys(const std::string& text, std::vector<std::string>& keys) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ' ' || c == '\t') continue;
-        if (c == '<') {
-            const std::size_t end = text.find('>', i);
-            if (end == std::string::npos) return false;
-            const std::string name = text.substr(i + 1, end - i - 1);
-            i = end;
-            if (const auto named = NamedKeys.find(name); named != NamedKeys.end()) {
-                keys.push_back(named->second);
-            } else if (name.size() >= 2 && name[0] == 'F') {
-                keys.push_back(name);
-            } else {
-                return false;
-            }
-        } else if (const auto p = Punctuation.find(c); p != Punctuation.end()) {
-            keys.push_back(p->second);
-        } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            keys.emplace_back(1, c);
-        } else {
-            return false;
-        }
-    }
-    return true;
+// xdotool's name of a key, or "" for one it cannot type.
+std::string XdotoolName(keyboard::Key key) {
+    const std::string text = replay::ScriptKeyText(key);
+    if (const auto named = NamedKeys.find(text); named != NamedKeys.end()) return named->second;
+    if (text.size() > 3 && text.starts_with("<F") && text.ends_with(">")) return text.substr(1, text.size() - 2);
+    if (text.size() != 1) return "";
+    const char c = text[0];
+    if (const auto p = Punctuation.find(c); p != Punctuation.end()) return p->second;
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return text;
+    return "";
 }
 
 }  // namespace
 
 std::vector<ScriptStep> ReadScript(const std::string& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return {};
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    replay::Script script;
+    if (replay::ParseScript(text, script)) return {};
+    // Keys pressed one right after the other go to xdotool together.
     std::vector<ScriptStep> steps;
-    ScriptStep step;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("wait ", 0) == 0) {
-            step.waitMs += std::stoi(line.substr(5));
-        } else if (line.rfind("keys ", 0) == 0) {
-            if (!ParseKeys(line.substr(5), step.keys)) return {};
-            steps.push_back(step);
-            step = ScriptStep{};
-        } else if (line.rfind("shot ", 0) != 0) {
-            return {};
+    for (const replay::ScriptPress& press : script.presses) {
+        const std::string name = XdotoolName(press.key);
+        if (name.empty()) return {};
+        if (steps.empty() || press.waitBefore > 0) {
+            steps.emplace_back();
+            steps.back().waitMs = static_cast<int>(std::min<std::uint64_t>(press.waitBefore, INT32_MAX));
         }
+        steps.back().keys.push_back(name);
     }
     return steps;
 }

@@ -1,6 +1,6 @@
-// Replay scripts (the replay host's `keys`, `wait` and `shot` lines), read
-// back so that the same road can be played to the real window with xdotool,
-// and the end-to-end test's script found where the test leaves it.
+// Replay scripts, read with the replay host's own reader, so that the same
+// road can be played to the real window with xdotool, and the end-to-end
+// test's script found where the test leaves it.
 #pragma once
 
 #include <string>

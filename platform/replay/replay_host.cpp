@@ -13,13 +13,12 @@
 namespace replay {
 
 ReplayHost::ReplayHost(ReplaySettings settings) : settings_(std::move(settings)) {
-    if (KeysLeft()) nextDue_ = settings_.script.presses.front().waitBefore;
+    if (KeysLeft()) nextDue_ = schedule_.Due(settings_.script.presses.front().waitBefore);
 }
 
 void ReplayHost::Trace(const std::string& event) {
-    std::string line = "t=" + std::to_string(now_) + " " + event + "\n";
-    if (settings_.trace != nullptr) std::fputs(line.c_str(), settings_.trace);
-    traceText_ += line;
+    if (settings_.trace == nullptr) return;
+    std::fprintf(settings_.trace, "t=%llu %s\n", static_cast<unsigned long long>(now_), event.c_str());
 }
 
 void ReplayHost::TakeShots(const std::vector<std::string>& names) {
@@ -40,17 +39,15 @@ void ReplayHost::Press() {
     TakeShots(press.shotsBefore);
     // Only one key of the script is ever waiting, so the buffer has room.
     keyboard::PushKey(press.key);
-    pressedHasNoChar_ = press.key.ch == 0;
-    readsLeft_ = pressedHasNoChar_ ? 2 : 1;
+    schedule_.Pressed(press.key);
     ++next_;
     nextDue_.reset();
     busyPolls_ = 0;
 }
 
 void ReplayHost::KeyFullyRead() {
-    lastRead_ = now_;
     busyPolls_ = 0;
-    if (KeysLeft()) nextDue_ = now_ + settings_.script.presses[next_].waitBefore;
+    if (KeysLeft()) nextDue_ = schedule_.Due(settings_.script.presses[next_].waitBefore);
 }
 
 void ReplayHost::OutOfKeys() { Halt(OutOfKeysExit); }
@@ -66,8 +63,8 @@ bool ReplayHost::OpenDisplay(std::string& reason) {
 void ReplayHost::WaitForKey() {
     // The program waits only when nothing is waiting; a pressed key that is
     // gone without being read was emptied away with the buffer.
-    if (readsLeft_ > 0 && keyboard::PendingReads() == 0) {
-        readsLeft_ = 0;
+    if (schedule_.Waiting() && keyboard::PendingReads() == 0) {
+        schedule_.Dropped(now_);
         KeyFullyRead();
     }
     if (nextDue_) {
@@ -75,7 +72,7 @@ void ReplayHost::WaitForKey() {
         Press();
         return;
     }
-    if (readsLeft_ == 0) OutOfKeys();
+    if (!schedule_.Waiting()) OutOfKeys();
 }
 
 void ReplayHost::PollKeys() {
@@ -90,7 +87,7 @@ void ReplayHost::PollKeys() {
         now_ = std::max(now_, *nextDue_);
         Press();
     } else if (!KeysLeft()) {
-        now_ = std::max(now_, lastRead_ + IdleLimitMs);
+        now_ = std::max(now_, schedule_.LastRead() + IdleLimitMs);
         OutOfKeys();
     }
 }
@@ -100,17 +97,16 @@ void ReplayHost::Wait(unsigned ms) {
     const std::uint64_t end = now_ + ms;
     if (nextDue_ && *nextDue_ <= end) {
         Press();  // its shots show the screen of this Delay
-    } else if (!KeysLeft() && lastRead_ + IdleLimitMs <= end) {
-        now_ = std::max(now_, lastRead_ + IdleLimitMs);
+    } else if (!KeysLeft() && schedule_.LastRead() + IdleLimitMs <= end) {
+        now_ = std::max(now_, schedule_.LastRead() + IdleLimitMs);
         OutOfKeys();
     }
     now_ = end;
 }
 
 void ReplayHost::KeyRead(char ch) {
-    const bool secondHalf = pressedHasNoChar_ && readsLeft_ == 1;
-    Trace("key " + TraceKeyName(ch, secondHalf));
-    if (readsLeft_ > 0 && --readsLeft_ == 0) KeyFullyRead();
+    Trace("key " + TraceKeyName(ch, schedule_.ScanCodeNext()));
+    if (schedule_.Read(now_)) KeyFullyRead();
 }
 
 void ReplayHost::StartSound(unsigned hz) { Trace("sound " + std::to_string(hz)); }

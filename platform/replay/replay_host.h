@@ -27,6 +27,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/replay/key_schedule.h"
 #include "platform/replay/replay_script.h"
 
 namespace replay {
@@ -41,16 +42,13 @@ struct ReplaySettings {
     std::filesystem::path shotsDir = ".";     // where shots go
     std::optional<std::uint32_t> seed;       // none: the time of day
     bool failGraphics = false;
-    std::FILE* trace = nullptr;              // not owned; nullptr: no trace file
+    std::FILE* trace = nullptr;              // not owned; nullptr: no trace (written as it goes, never kept)
 };
 
 class ReplayHost final : public platform::Host {
 public:
     explicit ReplayHost(ReplaySettings settings);
 
-    // Everything written to the trace so far, one line each ending in '\n'.
-    const std::string& TraceText() const { return traceText_; }
-    bool Finished() const { return finished_; }
 
     bool OpenDisplay(std::string& reason) override;
     void CloseDisplay() override {}
@@ -75,13 +73,10 @@ private:
     [[noreturn]] void OutOfKeys();
 
     ReplaySettings settings_;
-    std::string traceText_;
     std::uint64_t now_ = 0;
-    std::uint64_t lastRead_ = 0;             // when the last key was fully read
+    KeySchedule schedule_;
     std::size_t next_ = 0;                   // the next press of the script
     std::optional<std::uint64_t> nextDue_;   // when it is pressed, once known
-    int readsLeft_ = 0;                      // reads still to come of the pressed key
-    bool pressedHasNoChar_ = false;          // the pressed key is read as 0 and scan code
     std::uint64_t busyPolls_ = 0;
     bool finished_ = false;
 };

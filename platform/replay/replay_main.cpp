@@ -2,13 +2,17 @@
 //
 //   clock-tutorial-replay [--dir DIR] [--script FILE] [--shots OUTDIR]
 //                         [--trace FILE] [--seed N] [--fail-graphics]
+//                         [--record FILE]
 //
 // DIR: the working directory of the program, where it finds tikoda.txt
 // (default: the current one). FILE: the script, - for standard input (without
 // --script the script is empty). OUTDIR: where shots are written (default:
 // the current directory; made when missing). --trace FILE: the trace (- for
 // standard output; without it none is written). --seed N: the random seed
-// (default: the time of day). --fail-graphics: graphics start-up fails.
+// (default: the script's seed line, else the time of day). --fail-graphics:
+// graphics start-up fails. --record FILE: the recorder writes the keys the
+// program read as a new script, as the window program's --record does (the
+// tests check with it that a recording plays the same session again).
 // Paths are taken relative to the directory the replay was started in.
 //
 // Exit status: the program's own, 100 when it wanted a key after the last
@@ -27,6 +31,7 @@
 #include <system_error>
 
 #include "platform/host.h"
+#include "platform/replay/recorder.h"
 #include "platform/replay/replay_host.h"
 #include "platform/replay/replay_script.h"
 #include "platform/system.h"
@@ -36,13 +41,14 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: clock-tutorial-replay [--dir DIR] [--script FILE] [--shots OUTDIR] [--trace FILE] [--seed N] "
-    "[--fail-graphics]\n";
+    "[--fail-graphics] [--record FILE]\n";
 
 struct Arguments {
     std::optional<std::string> dir;
     std::optional<std::string> script;
     std::optional<std::string> shots;
     std::optional<std::string> trace;
+    std::optional<std::string> record;
     std::optional<std::uint32_t> seed;
     bool failGraphics = false;
     bool help = false;
@@ -83,6 +89,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
         if (arg == "--script") target = &args.script;
         if (arg == "--shots") target = &args.shots;
         if (arg == "--trace") target = &args.trace;
+        if (arg == "--record") target = &args.record;
         const bool isSeed = arg == "--seed";
         if (target == nullptr && !isSeed) {
             Complain("unknown argument \"" + std::string(argv[i]) + "\"");
@@ -171,6 +178,14 @@ int main(int argc, char** argv) {
         Complain("cannot make the shots folder " + args.shots.value_or(".") + ": " + ec.message());
         return FailBeforeStart(trace);
     }
+    std::FILE* recording = nullptr;
+    if (args.record) {
+        recording = std::fopen(args.record->c_str(), "w");
+        if (recording == nullptr) {
+            Complain("cannot write the recording " + *args.record + ": " + std::strerror(errno));
+            return FailBeforeStart(trace);
+        }
+    }
     if (args.dir) {
         std::filesystem::current_path(*args.dir, ec);
         if (ec) {
@@ -180,10 +195,16 @@ int main(int argc, char** argv) {
     }
 
     settings.shotsDir = shots;
-    settings.seed = args.seed;
+    settings.seed = args.seed ? args.seed : settings.script.seed;
     settings.failGraphics = args.failGraphics;
     settings.trace = trace;
     static replay::ReplayHost host(std::move(settings));
-    platform::InstallHost(&host);
+    static std::optional<replay::Recorder> recorder;
+    if (recording != nullptr) {
+        recorder.emplace(host, recording, "clock-tutorial-replay " CT_VERSION);
+        platform::InstallHost(&*recorder);
+    } else {
+        platform::InstallHost(&host);
+    }
     Halt(RunTutorial());
 }

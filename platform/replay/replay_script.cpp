@@ -176,8 +176,12 @@ std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
                 return ScriptError{line, "shot needs a file name ending in .png or .bin, not " + Quoted(argument)};
             }
             shots.emplace_back(argument);
+        } else if (command == "seed") {
+            const auto seed = ParseNumber(argument, std::numeric_limits<std::uint32_t>::max());
+            if (!seed) return ScriptError{line, "seed needs a whole number 0..4294967295, not " + Quoted(argument)};
+            script.seed = static_cast<std::uint32_t>(*seed);
         } else {
-            return ScriptError{line, "unknown command " + Quoted(command) + " (commands: keys, wait, shot)"};
+            return ScriptError{line, "unknown command " + Quoted(command) + " (commands: keys, wait, shot, seed)"};
         }
     }
     script.finalShots = std::move(shots);
@@ -199,6 +203,14 @@ std::string TraceKeyName(char ch, bool secondHalf) {
     }
     if (code >= 0x21 && code <= 0x7E) return std::string(1, ch);
     return "<c" + std::to_string(code) + ">";
+}
+
+std::string ScriptKeyText(keyboard::Key key) {
+    if (key.ch != 0) return TraceKeyName(key.ch, false);
+    for (const NamedKeyRow& row : NamedKeys) {
+        if (row.key.ch == 0 && row.key.scan == key.scan) return "<" + std::string(row.name) + ">";
+    }
+    return TraceKeyName(static_cast<char>(key.scan), true);
 }
 
 }  // namespace replay

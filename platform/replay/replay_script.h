@@ -6,6 +6,8 @@
 //   wait MS                   the next key is pressed MS milliseconds later
 //   shot NAME                 saves the screen at the moment the next key is
 //                             pressed (NAME ends in .png or .bin)
+//   seed N                    the random generator's seed (0..4294967295), as
+//                             the recorder writes it; --seed takes its place
 //
 // Named keys: <Space> <Enter> <Esc> <Backspace> <Tab> <lt> (the character <),
 // and the keys without a character <PgUp> <PgDn> <Up> <Down> <Left> <Right>
@@ -37,6 +39,7 @@ struct ScriptPress {
 struct Script {
     std::vector<ScriptPress> presses;
     std::vector<std::string> finalShots;  // shots after the last key: taken at the end
+    std::optional<std::uint32_t> seed;    // the script's seed line, if it has one
 };
 
 struct ScriptError {
@@ -56,5 +59,10 @@ std::optional<keyboard::Key> NamedKey(std::string_view name);
 // and < <lt>; 13 <Enter>, 27 <Esc>, 8 <Backspace>, 9 <Tab>; the 0 of a key
 // without a character <0>; any other character <cN> with its decimal code.
 std::string TraceKeyName(char ch, bool secondHalf);
+
+// How a script (and the recorder) writes one key press: a key with a
+// character as the trace writes it, a key without one by its name (<PgUp>)
+// or as <sN>. ParseScript reads it back as the same key.
+std::string ScriptKeyText(keyboard::Key key);
 
 }  // namespace replay

@@ -3,8 +3,12 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "platform/sdl/sdl_quiet.h"
 
@@ -12,13 +16,18 @@ namespace sdlaudio {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int WantedRate = 48000;
 constexpr Sint16 Amplitude = 5000;  // of 32767: clearly heard, not loud
+constexpr auto SilenceBeforeClosing = std::chrono::seconds(1);
 
+bool subsystemUp = false;  // SDL's audio is up and found a device
 SDL_AudioDeviceID device = 0;
 int sampleRate = WantedRate;
 std::atomic<unsigned> toneHz{0};
 double phase = 0.0;  // 0..1 within one period; the audio thread's own
+Clock::time_point silentSince;
 
 void FillAudio(void* /*user*/, Uint8* stream, int length) {
     auto* samples = reinterpret_cast<Sint16*>(stream);
@@ -36,12 +45,25 @@ void FillAudio(void* /*user*/, Uint8* stream, int length) {
     }
 }
 
-}  // namespace
+// Without a session's runtime folder (XDG_RUNTIME_DIR), the PulseAudio client
+// library makes a pulse-* folder in the temporary directory and a link to it
+// under ~/.config/pulse, to look there for a server, even when none runs. A
+// server of this user's own would have made that folder already; when there is
+// none, a runtime path that cannot exist keeps the library from making them,
+// and a server named by PULSE_SERVER, by the X display or the system-wide one
+// still plays.
+void KeepSoundLibraryFromMakingFolders() {
+    if (std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("PULSE_RUNTIME_PATH") != nullptr) return;
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string homeDir = home != nullptr ? home : "";
+    const std::string configDir = config != nullptr && *config != 0 ? config : homeDir + "/.config";
+    struct stat info {};
+    if (::stat((configDir + "/pulse").c_str(), &info) == 0 || ::stat((homeDir + "/.pulse").c_str(), &info) == 0) return;
+    ::setenv("PULSE_RUNTIME_PATH", "/proc/no-pulse-runtime", 0);  // nothing can be made in /proc
+}
 
-bool OpenAudio() {
-    if (device != 0) return true;
-    const sdlquiet::QuietConsole quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+bool OpenDevice() {
     SDL_AudioSpec want{};
     want.freq = WantedRate;
     want.format = AUDIO_S16SYS;
@@ -50,31 +72,72 @@ bool OpenAudio() {
     want.callback = FillAudio;
     SDL_AudioSpec have{};
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
+    if (device == 0) return false;
     sampleRate = have.freq > 0 ? have.freq : WantedRate;
+    silentSince = Clock::now();
     return true;  // paused until the first tone
 }
 
-void CloseAudio() {
+void CloseDevice() {
     if (device == 0) return;
     const sdlquiet::QuietConsole quiet;
     SDL_CloseAudioDevice(device);
     device = 0;
+}
+
+}  // namespace
+
+bool OpenAudio() {
+    if (subsystemUp) return device != 0 || OpenDevice();
+    KeepSoundLibraryFromMakingFolders();
+    const sdlquiet::QuietConsole quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!OpenDevice()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    subsystemUp = true;
+    return true;
+}
+
+void CloseAudio() {
+    CloseDevice();
     toneHz = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystemUp) {
+        const sdlquiet::QuietConsole quiet;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp = false;
+    }
 }
 
 void PlayTone(unsigned hz) {
+    if (hz == 0) {
+        StopTone();
+        return;
+    }
     toneHz = hz;
-    if (device != 0) SDL_PauseAudioDevice(device, hz == 0 ? 1 : 0);
+    if (device == 0 && subsystemUp) {
+        const sdlquiet::QuietConsole quiet;
+        if (!OpenDevice()) return;
+    }
+    if (device != 0) SDL_PauseAudioDevice(device, 0);
 }
 
 void StopTone() {
-    toneHz = 0;
-    if (device != 0) SDL_PauseAudioDevice(device, 1);
+    const bool was = toneHz.exchange(0) != 0;
+    if (device == 0) return;
+    SDL_PauseAudioDevice(device, 1);
+    if (was) silentSince = Clock::now();
+}
+
+int MsUntilIdle() {
+    if (device == 0 || toneHz != 0) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(silentSince + SilenceBeforeClosing - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+void CloseIfIdle() {
+    if (MsUntilIdle() == 0) CloseDevice();
 }
 
 }  // namespace sdlaudio

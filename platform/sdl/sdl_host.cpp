@@ -3,7 +3,13 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -16,6 +22,7 @@
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/sdl_renderer_choice.h"
+#include "platform/sdl/sdl_x11.h"
 #include "platform/system.h"
 
 // The key table names key positions by SDL's numbers.
@@ -42,13 +49,43 @@ void TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
 namespace {
 
-constexpr const char* WindowTitle = "Clock tutorial";
-
 using Clock = std::chrono::steady_clock;
+
+// The desktop entry's names, Hebrew and English.
+constexpr const char* WindowTitle = "לומדים לקרוא שעון - Clock Tutorial";
+
+// The desktop icon (the greeting page's clock), made at build time.
+#include "window_icon.inc"
+
+void SetWindowIcon(SDL_Window* window) {
+    // SDL copies the pixels; the surface only lends them.
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(WindowIconPixels.data()), WindowIconSize,
+                                           WindowIconSize, 32, WindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888),
+        SDL_FreeSurface);
+    if (icon) SDL_SetWindowIcon(window, icon.get());
+}
+
+// Sleeps until the steady clock reaches the deadline (no sooner, to within
+// the kernel's timer slack).
+void SleepUntil(Clock::time_point deadline) {
+    const auto since = deadline.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(seconds.count());
+    at.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count());
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
 
 // KeyPressed shows the picture only when the program has gone on this long
 // without waiting (see PollKeys).
 constexpr auto PollShowAfter = std::chrono::milliseconds(50);
+
+// A Delay that begins this soon after the last one ended follows it (an
+// animation's frames) and makes up for that one's late waking, by at most
+// its own length: the frames keep to the times they would have had.
+constexpr auto WaitsFollow = std::chrono::milliseconds(5);
 
 // Drivers that SDL falls back on when it finds no display: they show nothing,
 // so a pupil would face a program that waits for keys no one can press.
@@ -113,9 +150,11 @@ bool SdlHost::OpenDisplay(std::string& reason) {
     const OpeningDisplay opening;
     const sdlquiet::QuietConsole quiet;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    // The software renderer draws straight into the window's own pixels,
-    // not through a GL texture.
+    // The software renderer (when it is named) draws straight into the
+    // window's own pixels too, not through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdlx11::InstallErrorHandler();
+    sdlx11::DisplayClosing(false);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
         return false;
@@ -126,37 +165,59 @@ bool SdlHost::OpenDisplay(std::string& reason) {
         CloseDisplay();
         return false;
     }
+    DrawingChoice choice = ChooseDrawing();
+    // Full screen, as the desktop gives it; where it gives none, a window
+    // that covers the screen.
+    fullScreenRefused_ = sdlx11::FullScreenRefused(SDL_GetCurrentVideoDriver());
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
     int width = 0;
     int height = 0;
     WindowedSize(width, height);
-    window_.reset(SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Rect screen{};
+    if (!fullScreenRefused_) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if (SDL_GetDisplayBounds(0, &screen) == 0) {
+        x = screen.x;
+        y = screen.y;
+        width = screen.w;
+        height = screen.h;
+        coversScreen_ = true;
+    }
+    window_.reset(SDL_CreateWindow(WindowTitle, x, y, width, height, flags | choice.windowFlags));
+    if (!window_ && choice.windowFlags != 0 && !choice.named) {
+        // No GL to be had for the window: its own pixels.
+        choice = DrawingChoice{};
+        window_.reset(SDL_CreateWindow(WindowTitle, x, y, width, height, flags));
+    }
     if (!window_) {
         reason = SDL_GetError();
         CloseDisplay();
         return false;
     }
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+    SetWindowIcon(window_.get());
 
-    // Whatever renderer there is, the software one included; never vsync,
-    // which would make presenting wait for the monitor inside a Delay.
-    for (const Uint32 flags : {Uint32{SDL_RENDERER_TARGETTEXTURE},
-                               Uint32{SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE},
-                               Uint32{SDL_RENDERER_SOFTWARE}}) {
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
-        if (renderer_) break;
+    drawing_ = choice.drawing;
+    if (drawing_ == Drawing::Renderer) {
+        // The renderer named, or the one SDL picks; never vsync, which would
+        // make presenting wait for the monitor inside a Delay.
+        for (const Uint32 rendererFlags : {Uint32{SDL_RENDERER_TARGETTEXTURE}, Uint32{0}}) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rendererFlags));
+            if (renderer_) break;
+        }
+        if (!choice.named && (!renderer_ || GlWithoutGpu(renderer_.get()))) {
+            renderer_.reset();
+            drawing_ = Drawing::WindowPixels;
+        }
+        if (drawing_ == Drawing::Renderer && (!renderer_ || !MakePicture(CurrentLayout()))) {
+            reason = SDL_GetError();
+            CloseDisplay();
+            return false;
+        }
     }
-    if (renderer_ && GlWithoutGpu(renderer_.get())) {
-        renderer_.reset();
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
-        if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
-    }
-    if (!renderer_) {
-        reason = SDL_GetError();
-        CloseDisplay();
-        return false;
-    }
-    if (!MakePicture(CurrentLayout())) {
+    if (drawing_ == Drawing::WindowPixels && SDL_GetWindowSurface(window_.get()) == nullptr) {
         reason = SDL_GetError();
         CloseDisplay();
         return false;
@@ -172,9 +233,14 @@ bool SdlHost::OpenDisplay(std::string& reason) {
     // first waits. The sound card is opened then too (or at the first tone,
     // if that comes first): looking for it can take a tenth of a second
     // where there is none, which the first page need not wait for.
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderPresent(renderer_.get());
+    if (renderer_) {
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderPresent(renderer_.get());
+    } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_.get())) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window_.get());
+    }
     redraw_ = true;
     audioPending_ = true;
     lastWait_ = Clock::now();
@@ -188,12 +254,14 @@ void SdlHost::OpenAudioIfPending() {
 }
 
 void SdlHost::CloseDisplay() {
+    sdlx11::DisplayClosing(true);
     audioPending_ = false;
     sdlaudio::CloseAudio();
     picture_.reset();
     pictureScaleX_ = 0;
     pictureScaleY_ = 0;
     pictureHeld_ = false;
+    tapsFor_ = sdlpicture::Rect{0, 0, -1, -1};
     renderer_.reset();
     window_.reset();
     if (videoUp_) {
@@ -236,13 +304,9 @@ bool SdlHost::MakePicture(const sdlpicture::Layout& layout) {
     return false;
 }
 
-bool SdlHost::UpdatePicture() {
+bool SdlHost::TakeChanges(Box& box) {
     const auto pixels = ScreenPixels();
-    // The box around the pixels that differ from those the texture holds.
-    int top = ScreenHeight;
-    int bottom = -1;
-    int left = ScreenWidth;
-    int right = -1;
+    box = Box{ScreenWidth, ScreenHeight, -1, -1};
     for (int y = 0; y < ScreenHeight; ++y) {
         const std::uint8_t* now = pixels.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
         const std::uint8_t* held = held_.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
@@ -253,41 +317,57 @@ bool SdlHost::UpdatePicture() {
             while (now[first] == held[first]) ++first;
             while (now[last] == held[last]) --last;
         }
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
+        box.top = std::min(box.top, y);
+        box.bottom = y;
+        box.left = std::min(box.left, first);
+        box.right = std::max(box.right, last);
     }
-    if (bottom < 0) return false;
-
-    // Every pixel becomes ScaleX by ScaleY texels; the box goes to the
-    // texture in bands of rows, through a buffer of moderate size.
-    const int sx = pictureScaleX_;
-    const int sy = pictureScaleY_;
-    const int width = (right - left + 1) * sx;
-    constexpr int BandTexels = 65536;
-    const int bandRows = std::max(1, BandTexels / (width * sy));
-    for (int y0 = top; y0 <= bottom; y0 += bandRows) {
-        const int rows = std::min(bandRows, bottom - y0 + 1);
-        band_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows * sy));
-        for (int r = 0; r < rows; ++r) {
-            const std::uint8_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y0 + r) * ScreenWidth + left;
-            std::uint32_t* line = band_.data() + static_cast<std::ptrdiff_t>(r) * sy * width;
-            for (int x = 0; x <= right - left; ++x) std::fill_n(line + x * sx, sx, sdlpicture::Palette[from[x] & 3U]);
-            for (int k = 1; k < sy; ++k) std::copy_n(line, width, line + static_cast<std::ptrdiff_t>(k) * width);
-        }
-        const SDL_Rect rect{left * sx, y0 * sy, width, rows * sy};
-        SDL_UpdateTexture(picture_.get(), &rect, band_.data(), width * static_cast<int>(sizeof(std::uint32_t)));
-    }
+    if (box.bottom < 0) return false;
     // Columns outside left..right are the same in every row: whole rows can be kept.
-    std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(top) * ScreenWidth,
-              pixels.begin() + static_cast<std::ptrdiff_t>(bottom + 1) * ScreenWidth,
-              held_.begin() + static_cast<std::ptrdiff_t>(top) * ScreenWidth);
+    std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(box.top) * ScreenWidth,
+              pixels.begin() + static_cast<std::ptrdiff_t>(box.bottom + 1) * ScreenWidth,
+              held_.begin() + static_cast<std::ptrdiff_t>(box.top) * ScreenWidth);
     pictureHeld_ = true;
     return true;
 }
 
+bool SdlHost::UpdatePicture() {
+    Box box;
+    if (!TakeChanges(box)) return false;
+    const auto pixels = ScreenPixels();
+    // Every pixel becomes ScaleX by ScaleY texels; the box goes to the
+    // texture in bands of rows, through a buffer of moderate size.
+    const int sx = pictureScaleX_;
+    const int sy = pictureScaleY_;
+    const int width = (box.right - box.left + 1) * sx;
+    constexpr int BandTexels = 65536;
+    const int bandRows = std::max(1, BandTexels / (width * sy));
+    for (int y0 = box.top; y0 <= box.bottom; y0 += bandRows) {
+        const int rows = std::min(bandRows, box.bottom - y0 + 1);
+        band_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows * sy));
+        for (int r = 0; r < rows; ++r) {
+            const std::uint8_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y0 + r) * ScreenWidth + box.left;
+            std::uint32_t* line = band_.data() + static_cast<std::ptrdiff_t>(r) * sy * width;
+            for (int x = 0; x <= box.right - box.left; ++x) {
+                std::fill_n(line + x * sx, sx, sdlpicture::Palette[from[x] & 3U]);
+            }
+            for (int k = 1; k < sy; ++k) std::copy_n(line, width, line + static_cast<std::ptrdiff_t>(k) * width);
+        }
+        const SDL_Rect rect{box.left * sx, y0 * sy, width, rows * sy};
+        SDL_UpdateTexture(picture_.get(), &rect, band_.data(), width * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    return true;
+}
+
 void SdlHost::Present() {
+    if (drawing_ == Drawing::Renderer) {
+        PresentRenderer();
+    } else {
+        PresentWindowPixels();
+    }
+}
+
+void SdlHost::PresentRenderer() {
     if (!renderer_) return;
     const sdlpicture::Layout layout = CurrentLayout();
     if (!MakePicture(layout)) return;
@@ -307,12 +387,91 @@ void SdlHost::Present() {
     redraw_ = false;
 }
 
+void SdlHost::PresentWindowPixels() {
+    if (!window_) return;
+    // SDL makes the surface again, at the window's new size, after a change.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) return;
+    const sdlpicture::Layout layout = sdlpicture::ComputeLayout(surface->w, surface->h);
+    if (!(layout.picture == tapsFor_)) {
+        xTaps_ = sdlscale::AxisTaps(ScreenWidth, layout.picture.w);
+        yTaps_ = sdlscale::AxisTaps(ScreenHeight, layout.picture.h);
+        tapsFor_ = layout.picture;
+        redraw_ = true;
+    }
+    const std::uint64_t generation = ScreenGeneration();
+    Box box;
+    const bool changed = TakeChanges(box);
+    shownGeneration_ = generation;
+    if (!changed && !redraw_) return;
+
+    // The output rectangle (relative to the picture's corner) to paint.
+    const sdlpicture::Rect& at = layout.picture;
+    sdlpicture::Rect part{0, 0, at.w, at.h};
+    if (!redraw_) {
+        const auto xs = sdlscale::OutputSpan(xTaps_, box.left, box.right);
+        const auto ys = sdlscale::OutputSpan(yTaps_, box.top, box.bottom);
+        part = sdlpicture::Rect{xs[0], ys[0], xs[1] - xs[0] + 1, ys[1] - ys[0] + 1};
+        if (part.w <= 0 || part.h <= 0) return;
+    }
+
+    const SDL_PixelFormat* format = surface->format;
+    const auto byteChannel = [](Uint32 mask) {
+        return mask == 0xFFU || mask == 0xFF00U || mask == 0xFF0000U || mask == 0xFF000000U;
+    };
+    const bool direct = format->BytesPerPixel == 4 && byteChannel(format->Rmask) && byteChannel(format->Gmask) &&
+                        byteChannel(format->Bmask);
+    std::array<std::uint32_t, 4> palette = sdlpicture::Palette;
+    if (direct) {
+        for (std::uint32_t& c : palette) c = SDL_MapRGB(format, (c >> 16) & 0xFFU, (c >> 8) & 0xFFU, c & 0xFFU);
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(format, 0, 0, 0));
+    const auto pixels = ScreenPixels();
+    auto* base = static_cast<std::uint8_t*>(surface->pixels) +
+                 static_cast<std::ptrdiff_t>(at.y + part.y) * surface->pitch +
+                 static_cast<std::ptrdiff_t>(at.x + part.x) * format->BytesPerPixel;
+    if (direct) {
+        sdlscale::Paint(pixels, ScreenWidth, xTaps_, yTaps_, palette, part.x, part.y, part.w, part.h,
+                        reinterpret_cast<std::uint32_t*>(base), surface->pitch / 4);
+    } else {
+        // Another pixel format: painted as ARGB8888, then converted.
+        band_.resize(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+        sdlscale::Paint(pixels, ScreenWidth, xTaps_, yTaps_, palette, part.x, part.y, part.w, part.h, band_.data(),
+                        part.w);
+        SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, band_.data(), part.w * 4, format->format, base,
+                          surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (redraw_) {
+        SDL_UpdateWindowSurface(window_.get());
+    } else {
+        const SDL_Rect rect{at.x + part.x, at.y + part.y, part.w, part.h};
+        SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
+    }
+    redraw_ = false;
+}
+
 void SdlHost::PresentIfChanged() {
-    if (renderer_ && (redraw_ || ScreenGeneration() != shownGeneration_)) Present();
+    if (window_ && (redraw_ || ScreenGeneration() != shownGeneration_)) Present();
 }
 
 void SdlHost::ToggleFullScreen() {
     if (!window_) return;
+    if (fullScreenRefused_) {
+        // Between covering the screen and a window in its middle.
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(0, &screen) != 0) return;
+        int width = screen.w;
+        int height = screen.h;
+        if (coversScreen_) WindowedSize(width, height);
+        SDL_SetWindowSize(window_.get(), width, height);
+        SDL_SetWindowPosition(window_.get(), screen.x + (screen.w - width) / 2, screen.y + (screen.h - height) / 2);
+        coversScreen_ = !coversScreen_;
+        SDL_ShowCursor(coversScreen_ ? SDL_DISABLE : SDL_ENABLE);
+        redraw_ = true;
+        return;
+    }
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
@@ -391,12 +550,16 @@ void SdlHost::WaitForKey() {
             SDL_Delay(100);
             continue;
         }
+        // Until an event comes, or until the sound card has been silent
+        // long enough to be closed.
+        const int closeIn = sdlaudio::MsUntilIdle();
         SDL_Event event;
-        if (SDL_WaitEvent(&event) != 0) {
+        if (closeIn < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, closeIn) != 0) {
             HandleEvent(event);
-        } else {
+        } else if (closeIn < 0) {
             SDL_Delay(10);  // the event queue failed: try again without spinning
         }
+        sdlaudio::CloseIfIdle();
     }
 }
 
@@ -416,31 +579,39 @@ void SdlHost::PollKeys() {
 
 void SdlHost::Wait(unsigned ms) {
     using namespace std::chrono;
-    const auto deadline = Clock::now() + milliseconds(ms);
+    // The frames of an animation are Delays one right after the other: each
+    // makes up for how late the one before it woke (a busy machine wakes a
+    // sleeper a little late), so the animation keeps its pace.
+    auto begin = Clock::now();
+    if (begin - waitEnded_ < WaitsFollow) begin -= std::min<Clock::duration>(wokeLate_, milliseconds(ms));
+    const auto deadline = begin + milliseconds(ms);
     PresentIfChanged();  // inside the Delay: showing the picture does not lengthen it
     HandleEvents();
     while (true) {
         const auto left = deadline - Clock::now();
         if (left <= nanoseconds::zero()) break;
         const auto wholeMs = duration_cast<milliseconds>(left).count();
-        if (wholeMs >= 2) {
-            // Sleep for all but the last millisecond or so.
-            const int timeout = static_cast<int>(wholeMs - 1);
-            if (videoUp_) {
-                SDL_Event event;
-                if (SDL_WaitEventTimeout(&event, timeout) != 0) {
-                    HandleEvent(event);
-                    HandleEvents();
-                    PresentIfChanged();
-                }
-            } else {
-                SDL_Delay(static_cast<Uint32>(timeout));
+        if (wholeMs >= 2 && videoUp_) {
+            // Events are taken as they come, for all but the last millisecond
+            // or so (the event wait counts whole milliseconds and may wake late).
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(wholeMs - 1)) != 0) {
+                HandleEvent(event);
+                HandleEvents();
+                PresentIfChanged();
             }
+            continue;
         }
-        // The rest is counted out without sleeping, which could overshoot.
+        // The rest is slept to the deadline itself.
+        SleepUntil(deadline);
+        break;
     }
+    const auto end = Clock::now();
+    wokeLate_ = std::max(Clock::duration::zero(), end - deadline);
     HandleEvents();
+    sdlaudio::CloseIfIdle();
     lastWait_ = Clock::now();
+    waitEnded_ = lastWait_;
 }
 
 void SdlHost::StartSound(unsigned hz) {

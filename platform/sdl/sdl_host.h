@@ -1,14 +1,24 @@
-// The window host: the tutorial in an SDL2 window, full screen at first
-// (Alt+Enter switches to a resizable window and back), keys by their place on
-// a US keyboard, real time, the tone through the sound card.
+// The window host: the tutorial in an SDL2 window, full screen at first (or,
+// where no window manager does full screen, a window that covers the
+// screen; Alt+Enter switches to a resizable window and back), keys by their
+// place on a US keyboard, real time, the tone through the sound card.
 //
 // The screen is shown while the program waits (ReadKey, Delay), each time
 // the picture has changed since it was last shown, so every frame of an
 // animation is seen; showing it counts inside a Delay and never makes it
 // longer. KeyPressed shows it only when the program has not waited for a
-// while (it comes between the frames of an animation, after each Delay). Delay waits its time to within a millisecond, sleeping for all
-// but the last part of it; a wait for a key sleeps until an event comes.
-// Closing the window ends the program at once with exit code 0.
+// while (it comes between the frames of an animation, after each Delay).
+// Delay sleeps to its deadline (waking for events on the way; one that
+// follows another right away makes up for how late that one woke, so an
+// animation keeps its pace), a wait for a key sleeps until an event comes:
+// nothing spins. The picture follows the
+// window's real size whenever it changes. Closing the window ends the
+// program at once with exit code 0.
+//
+// How it draws is chosen once, before the window is made
+// (sdl_renderer_choice.h): an SDL renderer where there is a GPU (or the user
+// names one), else the window's own pixels, of which only the rectangle that
+// changed is painted and sent to the display.
 //
 // Keys come from key presses and the desktop's repeat of held keys; the
 // desktop's text input is not used. A key pressed while the type-ahead
@@ -23,6 +33,8 @@
 
 #include "platform/host.h"
 #include "platform/sdl/sdl_picture.h"
+#include "platform/sdl/sdl_renderer_choice.h"
+#include "platform/sdl/sdl_scale.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -57,10 +69,19 @@ public:
     void Finish(int code) override;
 
 private:
+    // The box of picture pixels that differ from held_ (which then holds the
+    // picture); false when none do.
+    struct Box {
+        int left = 0, top = 0, right = -1, bottom = -1;
+    };
+    bool TakeChanges(Box& box);
+
     void HandleEvent(const SDL_Event& event);
     void HandleEvents();          // everything that has come, without waiting
     void PresentIfChanged();
     void Present();
+    void PresentRenderer();
+    void PresentWindowPixels();
     sdlpicture::Layout CurrentLayout();
     bool MakePicture(const sdlpicture::Layout& layout);
     bool UpdatePicture();  // false when the texture held the picture already
@@ -69,6 +90,9 @@ private:
 
     std::chrono::steady_clock::time_point start_;
     bool videoUp_ = false;
+    Drawing drawing_ = Drawing::WindowPixels;
+    bool fullScreenRefused_ = false;  // no window manager that does full screen
+    bool coversScreen_ = false;       // then: the window covers the screen (Alt+Enter)
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     // The picture enlarged by whole factors without smoothing (each pixel
@@ -80,11 +104,18 @@ private:
     int pictureScaleY_ = 0;
     bool pictureHeld_ = false;          // picture_ holds the pixels of held_
     std::vector<std::uint8_t> held_;    // 320x200 palette indices
-    std::vector<std::uint32_t> band_;   // enlarged rows on their way to the texture
+    std::vector<std::uint32_t> band_;   // enlarged rows on their way to the texture (or window)
+    // The window's own pixels: the taps of each axis for the layout they
+    // were made for.
+    sdlpicture::Rect tapsFor_{0, 0, -1, -1};
+    std::vector<sdlscale::Tap> xTaps_;
+    std::vector<sdlscale::Tap> yTaps_;
     std::uint64_t shownGeneration_ = 0;
     bool redraw_ = true;  // the window needs the picture again (shown, resized, ...)
     bool audioPending_ = false;  // the sound card is opened at the first wait for a key or the first tone
     std::chrono::steady_clock::time_point lastWait_;  // when the program last waited (or KeyPressed showed)
+    std::chrono::steady_clock::time_point waitEnded_;  // when the last Delay ended
+    std::chrono::steady_clock::duration wokeLate_{};   // how late after its deadline
 };
 
 }  // namespace sdlhost

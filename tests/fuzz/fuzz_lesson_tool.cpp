@@ -9,10 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "shell/lesson_text.h"
-
-int BuildLessonFile(const std::string& sourceFile, std::string sourceData, const std::string& layoutFile,
-                    const std::string& layoutData, std::string& output, std::ostream* messages);
+#include "store/lesson_text.h"
+#include "tools/lesson_text_tool.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 # Installing the tutorial: cmake --install into a scratch prefix gives the
 # launcher, the program, the lesson text, the menu entry and the icons; the
 # launcher starts the program beside its lesson text from any folder; the
-# Debian package installs into a scratch root and removes without leftovers.
+# Debian package installs into a scratch root and removes without leftovers,
+# and Debian's own checks (lintian, desktop-file-validate) say nothing of it:
+# no error, no warning, no hint.
 set -euo pipefail
 build=${CT_BINARY_DIR:?}
 scratch=$(mktemp -d)
@@ -22,7 +24,9 @@ for f in bin/clock-tutorial libexec/clock-tutorial/clock-tutorial share/clock-tu
 done
 [ -x "$prefix/bin/clock-tutorial" ] || fail "the launcher is not executable"
 cmp -s "$build/tikoda.txt" "$prefix/share/clock-tutorial/tikoda.txt" || fail "installed lesson text differs"
-desktop-file-validate "$prefix/share/applications/clock-tutorial.desktop" || fail "desktop entry invalid"
+out=$(desktop-file-validate "$prefix/share/applications/clock-tutorial.desktop" 2>&1) ||
+  fail "desktop entry invalid: $out"
+[ -z "$out" ] || fail "desktop-file-validate has something to say: $out"
 for size in 48 128 256; do
   head -c 24 "$prefix/share/icons/hicolor/${size}x${size}/apps/clock-tutorial.png" | od -An -tx1 | tr -d ' \n' |
     grep -q "^89504e470d0a1a0a0000000d49484452$(printf '%08x%08x' "$size" "$size")" ||
@@ -45,6 +49,11 @@ grep -q '^Runtime error 002 at [0-9A-F]\{4\}:[0-9A-F]\{4\}\.$' <<<"$out" || fail
 #    dpkg, its files in place, its dependencies declared, removed cleanly.
 (cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >/dev/null)
 deb=$(ls "$scratch"/pkg/*.deb)
+# lintian: errors and warnings fail (its notes, "I:", are only shown).
+command -v lintian >/dev/null || fail "lintian is missing (scripts/packages/test.txt lists it)"
+lintian "$deb" >"$scratch/lintian.txt" 2>&1 || true
+grep -v '^running with root privileges' "$scratch/lintian.txt" >&2 || true
+if grep -Eq '^[EWX]: ' "$scratch/lintian.txt"; then fail "lintian reports errors or warnings (above)"; fi
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' || fail "package does not depend on SDL2: $(dpkg-deb -f "$deb" Depends)"
 apt-get install -s "$deb" >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; fail "apt cannot install the package"; }
 root=$scratch/root
@@ -53,7 +62,9 @@ touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 dpkg --root="$root" --force-depends --force-script-chrootless --force-not-root --log=/dev/null \
      -i "$deb" >/dev/null 2>&1 || dpkg --root="$root" --force-depends --log=/dev/null -i "$deb" >/dev/null
 for f in usr/bin/clock-tutorial usr/libexec/clock-tutorial/clock-tutorial usr/share/clock-tutorial/tikoda.txt \
-         usr/share/applications/clock-tutorial.desktop usr/share/icons/hicolor/256x256/apps/clock-tutorial.png; do
+         usr/share/applications/clock-tutorial.desktop usr/share/icons/hicolor/256x256/apps/clock-tutorial.png \
+         usr/share/doc/clock-tutorial/copyright usr/share/doc/clock-tutorial/changelog.gz \
+         usr/share/man/man1/clock-tutorial.1.gz; do
   [ -e "$root/$f" ] || fail "the package did not install $f"
 done
 dpkg --root="$root" --log=/dev/null -r clock-tutorial >/dev/null 2>&1 ||

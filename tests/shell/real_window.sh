@@ -113,26 +113,32 @@ CPP
 "${CXX:-c++}" -O1 -o "$work/xprobe" "$work/xprobe.cpp" -lX11 || fail "cannot build the X helper (libx11-dev?)"
 probe() { "$work/xprobe" "$@"; }
 
-# Waits up to $1 seconds for the command after it to succeed.
+# How long a wait for the screen may take: a loaded machine or the sanitizer
+# build may need many times what a quiet one does; only a failure waits this long.
+x_wait=${CT_X_WAIT:-120}
+
+# await SECONDS COMMAND...: runs the command until it succeeds, for up to
+# SECONDS of wall-clock time (however long each try takes); 1 if it never did.
 await() {
-  local limit=$(($1 * 10))
+  local end=$((SECONDS + $1))
   shift
-  for ((i = 0; i < limit; i++)); do
+  while :; do
     if "$@" >/dev/null 2>&1; then return 0; fi
+    ((SECONDS < end)) || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # A private X server on the first free display; it tells its number on fd 3.
 Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-await 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+await "$x_wait" test -s "$work/display" || fail "waited $x_wait s for Xvfb to name its display: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 evilwm -fn fixed >"$work/wm.log" 2>&1 &
 wm_pid=$!
-await 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "the window manager did not start"
+await "$x_wait" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+  fail "waited $x_wait s for the window manager to take the screen: $(head -c 300 "$work/wm.log")"
 
 # One run of the program with the renderer named (empty: the one SDL picks).
 run_once() {
@@ -142,17 +148,19 @@ run_once() {
   SDL_RENDER_DRIVER=$renderer ./clock-tutorial 2>"$work/stderr" &
   app_pid=$!
 
-  await 10 sh -c "xdotool search --onlyvisible --pid $app_pid | grep -q ." || fail "no window appeared"
-  window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n1)
+  # The window is looked for afresh on every look: the program may make it
+  # again while it starts.
+  find_window() { window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1); [ -n "$window" ]; }
+  await "$x_wait" find_window || fail "waited $x_wait s for a visible window of the program; there was none"
 
   # Full screen: the window covers the whole screen.
-  geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
-  await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 1024x600'" ||
-    fail "the window is not full screen: $(geometry)"
+  geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ {print $2}'; }
+  full_screen() { find_window && [ "$(geometry)" = 1024x600 ]; }
+  await "$x_wait" full_screen || fail "waited $x_wait s for the window to cover the screen (1024x600); it is $(geometry)"
 
   # The greeting page's title band appears.
   band_shown() { [ "$(probe stats | awk '{print $7}')" -gt 100000 ]; }
-  await 10 band_shown || fail "the title band did not appear: $(probe stats)"
+  await "$x_wait" band_shown || fail "waited $x_wait s for the title band (over 100000 green pixels): $(probe stats)"
 
   read -r width height x0 y0 x1 y1 green red yellow other < <(probe stats)
   echo "screen ${width}x${height}, picture box ($x0,$y0)-($x1,$y1), green $green red $red yellow $yellow other $other"
@@ -176,20 +184,20 @@ run_once() {
   before=$(probe stats)
   xdotool key --window "$window" e
   changed() { [ "$(probe stats)" != "$before" ]; }
-  await 5 changed || fail "the key e changed nothing on the screen"
+  await "$x_wait" changed || fail "waited $x_wait s for the key e to change the screen; it did not"
 
   # Alt+Enter: a window of 640x480 (two times 320x240 fits four fifths of the
   # screen), then full screen again.
   xdotool key --window "$window" alt+Return
-  await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 640x480'" ||
-    fail "Alt+Enter did not give a 640x480 window: $(geometry)"
+  await "$x_wait" sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 640x480'" ||
+    fail "waited $x_wait s for Alt+Enter to give a 640x480 window; it is $(geometry)"
   xdotool key --window "$window" alt+Return
-  await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 1024x600'" ||
-    fail "Alt+Enter again did not give full screen: $(geometry)"
+  await "$x_wait" sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 1024x600'" ||
+    fail "waited $x_wait s for Alt+Enter again to give full screen; it is $(geometry)"
 
   # Closing the window ends the program at once with exit code 0.
   probe close "$window"
-  await 10 sh -c "! kill -0 $app_pid 2>/dev/null" || fail "the program did not end when its window was closed"
+  await 30 sh -c "! kill -0 $app_pid 2>/dev/null" || fail "the program still ran 30 s after its window was closed"
   status=0
   wait "$app_pid" || status=$?
   app_pid=""

@@ -111,24 +111,14 @@ for row in "${closes[@]}"; do
 
   app_start || { fail "$label: the program did not come up: $(head -c 300 "$work/stderr")"; continue; }
   drive "$steps"
-  # A busy machine may take a moment longer to draw: look again for a while.
-  same=no
-  for ((i = 0; i < 24; i++)); do
-    snap "$label"
-    # shellcheck disable=SC2086
-    if same_picture "$label" "$work/$label.bin" $rows >"$work/compare.txt"; then
-      same=yes
-      break
-    fi
-    sleep 0.25
-  done
-  [ "$same" = yes ] ||
-    fail "$label: the screen is not the replay host's after the same keys (rows $rows): $(tail -n 1 "$work/compare.txt")"
+  # A busy machine may take a while longer to draw: until_same looks again and again.
+  # shellcheck disable=SC2086
+  until_same "$label" "$work/$label.bin" $rows >"$work/until.txt" ||
+    fail "$label: the screen is not the replay host's after the same keys: $(tr '\n' ' ' <"$work/until.txt")"
   case "$extra" in
     moving)
-      sleep 0.3
-      snap "$label-later"
-      cmp -s "$work/$label.ppm" "$work/$label-later.ppm" && fail "$label: nothing moves on the screen"
+      moved() { snap "$label-later" && ! cmp -s "$work/$label.ppm" "$work/$label-later.ppm"; }
+      await "$x_wait" moved || fail "$label: nothing moved on the screen in $x_wait s"
       ;;
     bottom)
       # shellcheck disable=SC2086
@@ -137,7 +127,8 @@ for row in "${closes[@]}"; do
       ;;
   esac
   close_window
-  if expect_clean_end "closing the window at $label" 5; then
+  # At once, on a quiet machine; a loaded one gets some seconds more.
+  if expect_clean_end "closing the window at $label" 30; then
     echo "ok: the window closed at $label: exit code 0, nothing said"
   fi
 done
@@ -147,7 +138,7 @@ done
 for driver in dummy no-such-driver alsa pulseaudio pipewire; do
   app_start SDL_AUDIODRIVER="$driver" || { fail "sound driver $driver: the program did not come up"; continue; }
   drive "$name_done Escape 300 q 300 1 1000 Escape"
-  if expect_clean_end "sound driver $driver" 10; then
+  if expect_clean_end "sound driver $driver" "$x_wait"; then
     echo "ok: sound driver $driver: runs and beeps without a word, exit code 0"
   fi
 done

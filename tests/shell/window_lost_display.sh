@@ -35,11 +35,12 @@ for row in "${cases[@]}"; do
   else
     press a b
     sleep 0.5
-    eval "$how" 2>/dev/null || true
-    if app_end 5; then
+        eval "$how" 2>/dev/null || true
+    # A few seconds on a quiet machine; a loaded one gets some more.
+    if app_end 30; then
       echo "ok: $label: the program ended (exit code $app_status: $(head -n 1 "$work/stderr"))"
     else
-      fail "$label: the program still runs 5 s later"
+      fail "$label: the program still runs 30 s later"
       # It may not heed SIGTERM any more: its own exit is under way.
       kill -9 "$app_pid" 2>/dev/null || true
       wait "$app_pid" 2>/dev/null || true

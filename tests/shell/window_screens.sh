@@ -32,6 +32,7 @@ wait 1000
 shot contents.bin
 keys 2
 wait 1000
+shot page6.bin
 keys x
 wait 1000
 shot page7.bin
@@ -43,36 +44,24 @@ status=0
 [ "$status" -eq 0 ] || fail "the replay of the screens ended with $status: $(cat "$work/replay.err")"
 grep -q ' page 7$' "$work/trace" || fail "the replay did not reach page 7"
 
-# until_same NAME SECONDS: snaps the screen until it shows the shot NAME.bin.
-until_same() {
-  local name=$1 limit=$(($2 * 4)) i
-  for ((i = 0; i < limit; i++)); do
-    snap "$name"
-    if same_picture "$name" "$work/$name.bin" >"$work/compare.txt"; then return 0; fi
-    sleep 0.25
-  done
-  echo "the $name screen differs from the replay host's:"
-  cat "$work/compare.txt"
-  return 1
-}
-
 x_start 1280x960 || fail "no X screen"
 app_start || fail "the program did not come up: $(head -c 300 "$work/stderr")"
 echo "window at $window_geometry"
 
 press a b c Return
-until_same greeting 10 || fail "greeting page"
+until_same greeting "$work/greeting.bin" || fail "greeting page"
 echo "ok: the greeting page with a name"
 press x
-until_same contents 10 || fail "contents page"
+until_same contents "$work/contents.bin" || fail "contents page"
 echo "ok: the contents page"
 press 2
-sleep 1
+# Page 6's day and night run until a key: its text below the sky shows first.
+until_same page6 "$work/page6.bin" 175 199 || fail "page 6"
 press x
-until_same page7 10 || fail "page 7"
+until_same page7 "$work/page7.bin" || fail "page 7"
 echo "ok: page 7, after page 6"
 press Escape
-app_end 10 || fail "the program did not end after Esc on page 7"
+app_end "$x_wait" || fail "the program still ran $x_wait s after Esc on page 7"
 [ "$app_status" -eq 0 ] || fail "exit code $app_status after Esc: $(head -c 300 "$work/stderr")"
 [ ! -s "$work/stderr" ] || fail "the program wrote to standard error: $(head -c 300 "$work/stderr")"
 echo "PASS: three screens alike in the window and the replay host; Esc ends with exit code 0"

@@ -38,15 +38,21 @@ app_stop() {
   app_pid=""
 }
 
-# Waits up to $1 seconds for the command after it to succeed.
+# How long a wait for the screen may take: a loaded or slow machine, or the
+# sanitizer build, may need many times what a quiet one does. Only a failure
+# waits this long.
+x_wait=${CT_X_WAIT:-120}
+
+# await SECONDS COMMAND...: runs the command until it succeeds, for up to
+# SECONDS of wall-clock time (however long each try takes); 1 if it never did.
 await() {
-  local limit=$(($1 * 10)) i
+  local end=$((SECONDS + $1))
   shift
-  for ((i = 0; i < limit; i++)); do
+  while :; do
     if "$@" >/dev/null 2>&1; then return 0; fi
+    ((SECONDS < end)) || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # x_tools_ready: every tool there, and window_shot built; else says what is missing.
@@ -67,33 +73,59 @@ x_start() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 </dev/null &
   xvfb_pid=$!
-  await 10 test -s "$work/display" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; return 1; }
+  await "$x_wait" test -s "$work/display" ||
+    { echo "waited $x_wait s for Xvfb to name its display; it said: $(cat "$work/xvfb.log")"; return 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
   evilwm -fn fixed >"$work/wm.log" 2>&1 </dev/null &
   wm_pid=$!
-  await 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    { echo "the window manager did not start"; return 1; }
+  await "$x_wait" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    { echo "waited $x_wait s for the window manager to take the screen; it said: $(head -c 300 "$work/wm.log")"; return 1; }
 }
 
 # app_start [VAR=VALUE...]: the tutorial in the build folder, standard error
-# into $work/stderr; waits for its window and the first picture.
+# into $work/stderr; waits for its window to cover the screen (it starts full
+# screen) and for its first picture. The window is looked for afresh on every
+# look: the program may make its window again while it starts.
 app_start() {
   (cd "$bin" && exec env "$@" ./clock-tutorial) 2>"$work/stderr" >"$work/stdout" </dev/null &
   app_pid=$!
-  await 10 sh -c "xdotool search --onlyvisible --pid $app_pid | grep -q ." || { echo "no window appeared"; app_stop; return 1; }
-  window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n1)
-  # Full screen: wait until the window covers the screen, then for a picture.
-  local screen
+  local screen end=$((SECONDS + x_wait)) seen="no visible window of the program"
   screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}')
-  await 5 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: $screen'" || true
-  window_geometry=$(xdotool getwindowgeometry --shell "$window" | awk -F= '
-    $1 == "X" {x = $2} $1 == "Y" {y = $2} $1 == "WIDTH" {w = $2} $1 == "HEIGHT" {h = $2}
-    END {print x, y, w, h}')
-  await 10 picture_shown || { echo "no picture appeared"; app_stop; return 1; }
+  while :; do
+    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1)
+    window_geometry=""
+    if [ -n "$window" ]; then
+      window_geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | awk -F= '
+        $1 == "X" {x = $2} $1 == "Y" {y = $2} $1 == "WIDTH" {w = $2} $1 == "HEIGHT" {h = $2}
+        END {if (w != "") print x, y, w, h}')
+      if [ -z "$window_geometry" ]; then
+        seen="window $window, gone again before its size was read"
+      else
+        local size
+        size=$(awk '{print $3 "x" $4}' <<<"$window_geometry")
+        if [ "$size" != "$screen" ]; then
+          seen="window $window of $size at $window_geometry, not yet the screen's $screen"
+        elif picture_shown; then
+          return 0
+        else
+          seen="window $window covering the screen, all black"
+        fi
+      fi
+    fi
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      seen="$seen; then the program ended"
+      break
+    fi
+    ((SECONDS < end)) || break
+    sleep 0.2
+  done
+  echo "waited $x_wait s for the program's window to cover the screen ($screen) and show a picture; saw: $seen"
+  app_stop
+  return 1
 }
 
 picture_shown() {
-  "$work/window_shot" snap "$work/probe.ppm" && [ "$("$work/window_shot" count "$work/probe.ppm" $window_geometry 0 199 |
+  "$work/window_shot" snap "$work/probe.ppm" 2>/dev/null && [ "$("$work/window_shot" count "$work/probe.ppm" $window_geometry 0 199 |
     awk '{print $2 + $3 + $4}')" -gt 0 ]
 }
 
@@ -111,6 +143,26 @@ same_picture() {
   local name=$1 shot=$2
   shift 2
   "$work/window_shot" compare "$work/$name.ppm" "$shot" $window_geometry "$@"
+}
+
+# until_same NAME SHOT.bin [FIRST_ROW LAST_ROW]: snaps the screen into
+# $work/NAME.ppm until it shows the shot, for up to x_wait seconds; else says
+# what differed the last time.
+until_same() {
+  local name=$1 shot=$2 end=$((SECONDS + x_wait))
+  shift 2
+  while :; do
+    if snap "$name" && same_picture "$name" "$shot" "$@" >"$work/compare.txt"; then return 0; fi
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      echo "the program ended while the screen was awaited to show $(basename "$shot")"
+      return 1
+    fi
+    ((SECONDS < end)) || break
+    sleep 0.25
+  done
+  echo "waited $x_wait s for the screen to show $(basename "$shot")${1:+ (rows $1 to ${2:-199})}; the last look differed:"
+  head -n 5 "$work/compare.txt"
+  return 1
 }
 
 # close_window: as the desktop's close button does.

@@ -2,20 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "clock/clock.h"
 #include "platform/graph.h"
+#include "kit/screen.h"
 #include "platform/keyboard.h"
+#include "platform/random.h"
+#include "store/pupil.h"
 
 TestHost::TestHost() {
+    // The program's state as start-up leaves it, whatever a test before did.
     platform::InstallHost(this);
     keyboard::ResetKeyboard();
-    int driver = CGA;
-    int mode = CGAC0;
-    InitGraph(driver, mode, "");
+    StartGraphics(AspectRatio);
     ResetGraphState();
     InitClockUnit();
+    SetRandomSeed(seed);
+    PupilName = " ";
 }
 
 TestHost::~TestHost() {
@@ -31,6 +36,22 @@ void TestHost::Type(std::string_view text) {
     for (char c : text) Press(c);
 }
 
+void TestHost::Queue(std::string_view keys, unsigned pause) {
+    unsigned after = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == '|') {
+            after = pause;
+            continue;
+        }
+        if (keys[i] == '\x01' && i + 1 < keys.size()) {
+            PressScan(static_cast<std::uint8_t>(keys[++i]), after);
+        } else {
+            Press(keys[i], after);
+        }
+        after = 0;
+    }
+}
+
 std::vector<std::string> TestHost::Events(std::string_view prefix) const {
     std::vector<std::string> out;
     for (const auto& e : events) {
@@ -41,10 +62,9 @@ std::vector<std::string> TestHost::Events(std::string_view prefix) const {
 
 bool TestHost::OpenDisplay(std::string& /*reason*/) { return true; }
 
-void TestHost::Deliver() {
-    const Queued q = queue_.front();
-    queue_.pop_front();
-    keyboard::PushKey({q.ch, q.scan});
+void TestHost::Deliver(keyboard::Key key) {
+    keyboard::PushKey(key);
+    schedule_.Pressed(key);
 }
 
 void TestHost::WaitForKey() {
@@ -52,17 +72,21 @@ void TestHost::WaitForKey() {
         ++outOfKeys;
         if (outOfKeys == 1) ADD_FAILURE() << "the program asked for a key after the test's last one";
         if (outOfKeys > 10000) std::abort();
-        keyboard::PushKey({'\r', 0x1C});
+        Deliver({'\r', 0x1C});
         return;
     }
-    const std::uint64_t due = lastRead_ + queue_.front().after;
-    if (due > now) now = due;
-    Deliver();
+    const Queued q = queue_.front();
+    queue_.pop_front();
+    now = std::max(now, schedule_.Due(q.after));
+    Deliver({q.ch, q.scan});
 }
 
 void TestHost::PollKeys() {
     if (queue_.empty() || keyboard::PendingReads() > 0) return;
-    if (lastRead_ + queue_.front().after <= now) Deliver();
+    if (schedule_.Due(queue_.front().after) > now) return;
+    const Queued q = queue_.front();
+    queue_.pop_front();
+    Deliver({q.ch, q.scan});
 }
 
 void TestHost::Wait(unsigned ms) {
@@ -71,7 +95,8 @@ void TestHost::Wait(unsigned ms) {
 }
 
 void TestHost::KeyRead(char ch) {
-    lastRead_ = now;
+    // A key the test put in the buffer itself counts as read here too.
+    if (!schedule_.Read(now) && !schedule_.Waiting()) schedule_.Dropped(now);
     events.push_back("key " + std::to_string(static_cast<unsigned char>(ch)));
 }
 

@@ -1,7 +1,7 @@
 // A host for unit tests that run parts of the program in the test process:
 // no display, virtual time, keys given by the test. Each key is pressed a
 // given number of milliseconds after the key before it was read (0: at once),
-// as the replay host does. Everything the program does with the host is
+// by the replay host's own rule (replay::KeySchedule). Everything the program does with the host is
 // written to events, one text a line ("key 13", "sound 400", "nosound",
 // "delay 100", "random 3 1", "page 2").
 #pragma once
@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/replay/key_schedule.h"
 
 class TestHost : public platform::Host {
 public:
-    // Installs itself, brings up graphics (cleared screen, default drawing
-    // state), empties the keyboard and the clock registry. Uninstalls on destruction.
+    // Installs itself and sets the program's state as start-up leaves it:
+    // graphics up (cleared screen, default drawing state, the measured aspect
+    // ratio), the keyboard and the clock registry empty, the random generator
+    // seeded with seed, the pupil's name one blank. Uninstalls on destruction.
     TestHost();
     ~TestHost() override;
     TestHost(const TestHost&) = delete;
@@ -27,6 +30,11 @@ public:
     void Press(char ch, unsigned after = 0);
     void PressScan(std::uint8_t scan, unsigned after = 0);  // a key without a character
     void Type(std::string_view text);                          // each character one key, at once
+    // Keys as text: each character one key; '\x01' and a byte: a key without
+    // a character with that scan code (ScanKey); '|': the next key comes
+    // pause ms after the one before it was read, every other key at once.
+    void Queue(std::string_view keys, unsigned pause);
+    static std::string ScanKey(std::uint8_t scan) { return std::string{'\x01', static_cast<char>(scan)}; }
     std::size_t KeysLeft() const { return queue_.size(); }
 
     std::vector<std::string> events;
@@ -57,6 +65,6 @@ private:
         unsigned after;
     };
     std::deque<Queued> queue_;
-    std::uint64_t lastRead_ = 0;
-    void Deliver();
+    replay::KeySchedule schedule_;
+    void Deliver(keyboard::Key key);
 };

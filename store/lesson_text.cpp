@@ -5,12 +5,14 @@
 // digits), one separator byte, and up to 80 bytes of text up to the line's CR.
 // A line whose first word is not a number is skipped (a comment). The data
 // ends at the end of the file or at the first byte 0x1A.
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -21,7 +23,6 @@
 #include "platform/system.h"
 
 LessonStore LessonLines;
-std::string PupilName = " ";
 
 namespace {
 
@@ -71,7 +72,8 @@ std::optional<long> ParseLineNumber(std::string_view token) {
 class Source {
 public:
     explicit Source(std::string_view data) : memory_(data) {}
-    explicit Source(int fd) : fd_(fd) {}
+    // A file gives at most `most` bytes; more is the error EFBIG.
+    Source(int fd, std::size_t most) : fd_(fd), budget_(most) {}
     int Error() const { return error_; }
 
     bool AtEnd() {
@@ -97,10 +99,17 @@ private:
             return available_ > 0;
         }
         for (;;) {
-            const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+            // One byte past the budget tells a file that grew beyond it.
+            const std::size_t want = std::min(buffer_.size(), budget_ + 1);
+            const ssize_t got = ::read(fd_, buffer_.data(), want);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) error_ = errno;
             if (got <= 0) return false;
+            if (static_cast<std::size_t>(got) > budget_) {
+                error_ = EFBIG;
+                return false;
+            }
+            budget_ -= static_cast<std::size_t>(got);
             available_ = static_cast<std::size_t>(got);
             pos_ = 0;
             return true;
@@ -112,6 +121,7 @@ private:
     bool filled_ = false;
     bool ended_ = false;
     int error_ = 0;
+    std::size_t budget_ = 0;
     std::array<char, 65536> buffer_{};
     std::size_t available_ = 0;
     std::size_t pos_ = 0;
@@ -205,13 +215,30 @@ void ParseLessonText(std::string_view data, LessonStore& store, int recordLimit)
 
 int ReadLessonText(std::string_view fileName, LessonStore& store, int recordLimit) {
     const std::string name(fileName);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO with no writer cannot hold the program
+    // before it has looked at what it opened; only a regular file is read.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno;
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        error = EISDIR;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = ENXIO;  // a FIFO, a device or a socket
+    } else if (info.st_size > LessonFileMaxBytes) {
+        error = EFBIG;
+    }
+    if (error != 0) {
+        ::close(fd);
+        return error;
+    }
     // Read into a scratch store, so that a read error leaves the store as it was.
     LessonStore read;
-    Source source(fd);
+    Source source(fd, static_cast<std::size_t>(LessonFileMaxBytes));
     Parse(source, read, recordLimit);
-    int error = source.Error();
+    error = source.Error();
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) return error;
     store = std::move(read);

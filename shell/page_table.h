@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "lessons/page_end.h"
+#include "lessons/page_exit.h"
 
 using PageProc = void (*)(PageExit& exit);
 

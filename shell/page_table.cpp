@@ -1,4 +1,4 @@
-#include "shell/pages.h"
+#include "shell/page_table.h"
 
 #include "lessons/pages.h"
 

@@ -1,16 +1,17 @@
 // Random times, time comparison, turning a clock by keys, typed times and the
 // three answer checks with their two tries.
-#include "lessons/time_utils.h"
+#include "lessons/answer_checks.h"
 
 #include <cstdlib>
 #include <string>
 
 #include "kit/screen.h"
 #include "lessons/page_end.h"
+#include "lessons/page_text.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "shell/lesson_text.h"
+#include "store/lesson_text.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ constexpr int LabelY = 180;
 constexpr int PromptX = 250;
 constexpr int PromptY = 180;
 
-// The keys that end a question at once; the page decides what they mean.
-bool EndsQuestion(InputCode code) {
-    return code == CodeComma || code == CodeLetterV || code == CodeOther;
-}
-
 int MinutesSinceMidnight(ClockTime t) { return t.hour * 60 + t.minute; }
 
 // Asks for one number of the typed time until it is in lo..hi or a special
@@ -44,11 +40,11 @@ int MinutesSinceMidnight(ClockTime t) { return t.hour * 60 + t.minute; }
 bool ReadTimeField(int labelLine, int lo, int hi, int& number, InputCode& code) {
     for (;;) {
         ClearArea(140, 170, 190, 190);
-        OutTextXY(LabelX, LabelY, LessonLines[labelLine]);
+        FontLine(LabelX, LabelY, labelLine);
         MoveTo(FieldX, FieldY);
         std::string text;
         ReadText(text, 3, code);
-        if (EndsQuestion(code)) return false;
+        if (EndedBySpecialKey(code)) return false;
         std::int16_t value = 0;
         if (TextToInt(text, value) && value >= lo && value <= hi) {
             number = value;
@@ -67,7 +63,7 @@ template <typename Ask>
 void TwoTries(int secondTryLine, InputCode& code, Ask ask) {
     for (int attempt = 1;; ++attempt) {
         const bool right = ask(code);
-        if (EndsQuestion(code)) break;
+        if (EndedBySpecialKey(code)) break;
         if (right) {
             ShowCorrect();
             code = CodeRight;
@@ -77,7 +73,7 @@ void TwoTries(int secondTryLine, InputCode& code, Ask ask) {
         code = CodeWrong;
         if (attempt == 2) break;
         ClearBottomBar();
-        OutTextXY(PromptX, PromptY, LessonLines[secondTryLine]);
+        FontLine(PromptX, PromptY, secondTryLine);
     }
     ClearBottomBar();
 }
@@ -126,7 +122,7 @@ void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code) {
     TwoTries(LineClockSecondTry, code, [&](InputCode& asked) {
         char key = 0;
         TurnClockByKeys(id, asked, key);
-        if (EndsQuestion(asked)) return false;  // the clock is not judged
+        if (EndedBySpecialKey(asked)) return false;  // the clock is not judged
         ClockTime shown;
         GetClockTime(id, shown);
         return TimesClose(shown, target, Tolerance);
@@ -136,7 +132,7 @@ void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code) {
 void CheckDigitAnswer(char expected, InputCode& code) {
     TwoTries(LineDigitSecondTry, code, [&](InputCode& asked) {
         ClearArea(140, 180, 160, 190);
-        OutTextXY(LabelX, LabelY, LessonLines[LineDigitLabel]);
+        FontLine(LabelX, LabelY, LineDigitLabel);
         MoveTo(FieldX, FieldY);
         std::string text;
         ReadText(text, 1, asked);
@@ -149,7 +145,7 @@ void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode&
     TwoTries(LineTypedSecondTry, code, [&](InputCode& asked) {
         ClockTime typed;
         ReadTime(typed, asked);
-        const bool right = !EndsQuestion(asked) && TimesClose(typed, target, Tolerance);
+        const bool right = !EndedBySpecialKey(asked) && TimesClose(typed, target, Tolerance);
         // A right time is shown as a read-out before the praise.
         if (right && showDigital) DrawDigitalTime(x, y, typed);
         return right;

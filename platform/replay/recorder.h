@@ -1,0 +1,67 @@
+// The recorder: a host that stands in front of another one (the window) and
+// writes what the pupil typed as a replay script, so that the replay host
+// plays the same session again: the same keys read at the same moments of
+// the program, the same pages, the same random numbers.
+//
+// The script counts time as the replay host does: each Delay its own length,
+// a wait for a key as long as it really lasted. A key that came during a
+// Delay is pressed at its end (the program could not see it sooner); a key
+// that came while the program polled is pressed at that moment; a key that
+// came while the program waited for it is pressed when the wait ended, and
+// never at the moment of a poll that found no key. Each key is written when
+// the program reads it, with the wait since the key before it was read, so
+// the file holds the whole session up to the last key even when the program
+// is killed. Keys the program never read are not written.
+//
+// The file begins with a note of the program and its version and the
+// random generator's seed (a `seed` line); it ends with the exit code.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace replay {
+
+class Recorder final : public platform::Host {
+public:
+    // out: open for writing, not owned. program: its name and version for the note.
+    Recorder(platform::Host& inner, std::FILE* out, std::string_view program);
+
+    bool OpenDisplay(std::string& reason) override { return inner_.OpenDisplay(reason); }
+    void CloseDisplay() override { inner_.CloseDisplay(); }
+    void WaitForKey() override;
+    void PollKeys() override;
+    void Wait(unsigned ms) override;
+    void KeyRead(char ch) override;
+    std::uint64_t NowMs() override { return inner_.NowMs(); }
+    void StartSound(unsigned hz) override { inner_.StartSound(hz); }
+    void StopSound() override { inner_.StopSound(); }
+    void RandomDrawn(int n, int result) override { inner_.RandomDrawn(n, result); }
+    void PageStarted(int page) override { inner_.PageStarted(page); }
+    std::uint32_t RandomSeed() override;
+    void Finish(int code) override;
+
+private:
+    void Pressed(int readsBefore, std::uint64_t at);  // the keys that came during a call
+    void Written(keyboard::Key key, std::uint64_t pressedAt);
+    void Line(const std::string& text);
+
+    platform::Host& inner_;
+    std::FILE* out_;
+    std::uint64_t now_ = 0;                // the program's time as the replay host counts it
+    std::uint64_t lastRead_ = 0;           // when the last key was fully read
+    bool polledInVain_ = false;            // a poll found no key since then, at this moment
+    std::deque<std::uint64_t> pressedAt_;  // one a waiting read, in the buffer's order
+    bool scanNext_ = false;                // the next read is a scan code
+    std::uint64_t halfPressedAt_ = 0;      // when the key whose scan code comes next was pressed
+    bool seedWritten_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace replay

@@ -1,0 +1,4 @@
+// Page 1, the contents.
+#pragma once
+
+int ContentsPage();  // returns the page to show next

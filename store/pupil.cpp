@@ -1,0 +1,3 @@
+#include "store/pupil.h"
+
+std::string PupilName = " ";

@@ -1,0 +1,182 @@
+// The recorder: a session recorded with --record plays again, through the
+// replay host, as the very same session (the whole trace alike: keys read at
+// the same virtual moments, pages, sounds, random draws and the exit code).
+// The replay host runs the first session too, so the test needs no window;
+// the recorder stands in front of it exactly as it does before the window.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/replay/recorder.h"
+#include "support/replay_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path RecordingFile(const std::string& name) {
+    const fs::path dir = fs::path(CT_BINARY_DIR) / "replay-runs" / "recordings";
+    fs::create_directories(dir);
+    return dir / (name + ".txt");
+}
+
+struct Session {
+    const char* name;
+    const char* script;
+    int exitCode;
+};
+
+// Each session leans on one way keys and time can meet.
+const Session Sessions[] = {
+    // A name with a correction, keys typed ahead while a page draws, Esc at a page end.
+    {"name-and-esc", "keys Dx<Backspace>ana<Enter> x x\nwait 1\nkeys <Esc>\n", 0},
+    // Page 2 animates until a key comes: keys pressed inside its Delays, a
+    // key without a character (PgUp back to the contents page), an F-key.
+    {"animation-keys", "keys <Enter>\nwait 1\nkeys x\nwait 2345\nkeys 1\nwait 777\nkeys <PgUp>\nwait 5\n"
+                       "keys <F1> 1\nwait 4321\nkeys x\n",
+     100},
+    // Random times on pages 17 and 16, a wrong answer's beep, the special keys.
+    {"random-times", "keys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 6\nwait 1\nkeys <PgUp>\nwait 1\n"
+                     "keys 3 <Enter> 1 2 <Enter>\nwait 1500\nkeys 4 4 4\nwait 10000\nkeys nnv,<Space>\n",
+     100},
+    // A right answer on page 22 and keys typed into its praise: the first
+    // stops it, the praise drops the rest, the next question goes on.
+    {"praise-cut-short", "keys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 8\nwait 1\nkeys <Enter>\nwait 1\n"
+                         "keys 5<Enter> 11 1993\nwait 1\nkeys <Enter>\nwait 1\nkeys 2\nwait 2500\nkeys x y z\n"
+                         "wait 3\nkeys 1<Enter> 6<Enter> 93<Enter>\nwait 11000\nkeys <Enter>\nwait 1\nkeys <Enter>\n",
+     0},
+};
+
+TEST(Recorder, RecordedSessionPlaysAgainAlike) {
+    for (const Session& s : Sessions) {
+        SCOPED_TRACE(s.name);
+        const fs::path recording = RecordingFile(s.name);
+        ReplayOptions first;
+        first.seed = 4711;
+        first.extraArgs = {"--record", recording.string()};
+        const ReplayRun original = RunReplay(s.script, first);
+        ASSERT_EQ(original.exitCode, s.exitCode) << original.stderrText;
+
+        const std::string text = ReadFile(recording);
+        EXPECT_TRUE(text.starts_with("# clock-tutorial-replay " CT_VERSION ": a session recorded ")) << text;
+        EXPECT_NE(text.find("\nseed 4711\n"), std::string::npos) << text;
+
+        ReplayOptions again;
+        again.seed.reset();  // the recording's own seed line
+        const ReplayRun replayed = RunReplay(text, again);
+        EXPECT_EQ(replayed.exitCode, s.exitCode) << replayed.stderrText;
+        EXPECT_EQ(replayed.trace, original.trace);
+    }
+}
+
+TEST(Recorder, SeedOfTheTimeOfDayIsWrittenDown) {
+    // Without --seed the session draws from a seed of the time of day; the
+    // recording keeps it, so its random draws come again.
+    const fs::path recording = RecordingFile("time-of-day");
+    ReplayOptions first;
+    first.seed.reset();
+    first.extraArgs = {"--record", recording.string()};
+    const ReplayRun original = RunReplay(Sessions[2].script, first);
+    ASSERT_FALSE(TraceLines(original, "random").empty());
+    ReplayOptions again;
+    again.seed.reset();
+    const ReplayRun replayed = RunReplay(ReadFile(recording), again);
+    EXPECT_EQ(replayed.trace, original.trace);
+}
+
+TEST(Recorder, UnwritableRecordingEndsBeforeTheProgram) {
+    const std::string nowhere = (fs::path(CT_BINARY_DIR) / "no-such-folder" / "r.txt").string();
+    ReplayOptions options;
+    options.extraArgs = {"--record", nowhere};
+    const ReplayRun run = RunReplay("keys <Esc>\n", options);
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_NE(run.stderrText.find("cannot write the recording"), std::string::npos) << run.stderrText;
+    EXPECT_EQ(run.trace, std::vector<std::string>{"t=0 exit 64"});
+}
+
+TEST(Recorder, ScriptSeedLineIsReadAndCheckedAndGivesWayToSeedOption) {
+    constexpr const char* Script = "seed 99\nkeys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 6\nwait 1\nkeys <PgUp>\n"
+                                   "wait 1\nkeys 3\n";
+    ReplayOptions byScript;
+    byScript.seed.reset();
+    ReplayOptions byOption;
+    byOption.seed = 99;
+    ReplayOptions overridden;
+    overridden.seed = 1234;
+    const auto draws = [](const ReplayRun& run) { return TraceLines(run, "random"); };
+    EXPECT_EQ(draws(RunReplay(Script, byScript)), draws(RunReplay(Script, byOption)));
+    EXPECT_NE(draws(RunReplay(Script, overridden)), draws(RunReplay(Script, byOption)));
+
+    const ReplayRun bad = RunReplay("seed -1\n", byScript);
+    EXPECT_EQ(bad.exitCode, 64);
+    EXPECT_NE(bad.stderrText.find("script line 1: seed needs a whole number"), std::string::npos) << bad.stderrText;
+}
+
+TEST(Recorder, WindowProgramRefusesARecordingItCannotWrite) {
+    // Both fail before any window opens, so no display is needed.
+    for (const std::string args : {" --record", " --record /nonexistent-folder/r.txt"}) {
+        const std::string command = std::string(CT_PROGRAM_BINARY) + args + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << args;
+        EXPECT_EQ(WEXITSTATUS(status), 64) << args;
+    }
+}
+
+// A window host reduced to what matters here: a key the pupil presses comes
+// out of the wait for a key, in the same millisecond as the poll before it.
+class KeyAtOnceHost final : public platform::Host {
+public:
+    bool OpenDisplay(std::string& /*reason*/) override { return true; }
+    void CloseDisplay() override {}
+    void WaitForKey() override { keyboard::PushKey({'a', 0x1E}); }
+    void PollKeys() override {}
+    void Wait(unsigned /*ms*/) override {}
+    std::uint64_t NowMs() override { return 0; }
+    void StartSound(unsigned /*hz*/) override {}
+    void StopSound() override {}
+    std::uint32_t RandomSeed() override { return 1; }
+};
+
+// The script's key lines after the note at its top.
+std::string RecordedKeys(bool pollFirst) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    KeyAtOnceHost window;
+    {
+        replay::Recorder recorder(window, out, "test");
+        platform::InstallHost(&recorder);
+        keyboard::ResetKeyboard();
+        if (pollFirst) {
+            EXPECT_FALSE(KeyPressed());
+        }
+        EXPECT_EQ(ReadKey(), 'a');
+        platform::InstallHost(nullptr);
+    }
+    std::fclose(out);
+    std::string keys(text, size);
+    std::free(text);
+    return keys.substr(keys.find('\n', keys.find('\n') + 1) + 1);  // after the two lines of the note
+}
+
+TEST(Recorder, KeyAfterAPollThatFoundNoneComesAMomentLater) {
+    // In the replay a key pressed at the moment of that poll would be taken
+    // by it (and by a FlushKeys, dropped); the pupil pressed it after.
+    EXPECT_EQ(RecordedKeys(true), "wait 1\nkeys a\n");
+    EXPECT_EQ(RecordedKeys(false), "keys a\n");
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# Files that are not what they seem, for the program and the lesson text tool.
+# Each run has a bound on its time (a hang or a spin is a failure):
+#
+# - tikoda.txt a FIFO without a writer, a link to /dev/zero, a socket: both
+#   programs end at once with "Runtime error 006" (ENXIO: not a file that can
+#   be read); a folder: 021; a file over 16 MiB: 027 (EFBIG). 16 MiB of
+#   filler bytes and a file that grows while it is read end within the bound.
+# - The tool with those as its source or layout: "FILE: reason", exit 1, and
+#   neither its output nor OUTPUT.new exists afterwards.
+# - The tool writing onto a small full file system (a tmpfs in a private mount
+#   namespace; where mounting is not allowed, a file size limit instead): exit
+#   1, no .new, and the old tikoda.txt whole.
+set -euo pipefail
+bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
+src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
+
+work=$(mktemp -d)
+writer=
+cleanup() {
+  if [ -n "$writer" ]; then kill "$writer" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+replay="$bin/clock-tutorial-replay"
+program="$bin/clock-tutorial"
+tool="$bin/tools/ct-lesson-text"
+bound=30  # seconds for any one run, generous for a loaded machine and the sanitizers
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# A socket file: bound by a small program, which then leaves it behind.
+cat >"$work/make_socket.cpp" <<'EOF'
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <cstring>
+int main(int, char** argv) {
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, argv[1], sizeof a.sun_path - 1);
+    return s < 0 || bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0;
+}
+EOF
+"${CXX:-c++}" -std=c++20 -O1 -o "$work/make_socket" "$work/make_socket.cpp"
+
+# hostile KIND PATH: makes PATH into the hostile file KIND.
+hostile() {
+  local kind=$1 path=$2
+  case $kind in
+    fifo) mkfifo "$path" ;;
+    zero) ln -s /dev/zero "$path" ;;
+    socket) "$work/make_socket" "$path" ;;
+    folder) mkdir "$path" ;;
+    huge) truncate -s 17M "$path" ;;          # over the 16 MiB limit, sparse
+    filler) truncate -s 16M "$path" ;;        # the limit itself, all NUL filler
+  esac
+}
+
+# ---- the program -------------------------------------------------------------
+
+# program_case NAME CODE KIND: tikoda.txt is KIND; both programs end with CODE
+# and one console line "Runtime error CODE at XXXX:XXXX.".
+program_case() {
+  local name=$1 code=$2 kind=$3 dir="$work/p-$3"
+  mkdir "$dir"
+  hostile "$kind" "$dir/tikoda.txt"
+  local line
+  line=$(printf 'Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.' "$code")
+  for exe in "$replay" "$program"; do
+    local status=0
+    (cd "$dir" && timeout -k 5 "$bound" env -u DISPLAY -u WAYLAND_DISPLAY "$exe" >"$work/out" 2>"$work/err") ||
+      status=$?
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+      fail "$name, $(basename "$exe"): still running after $bound s"
+    elif [ "$status" -ne "$code" ]; then
+      fail "$name, $(basename "$exe"): exit status $status, not $code ($(head -c 200 "$work/err"))"
+    elif [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -Eqx "$line" "$work/err"; then
+      fail "$name, $(basename "$exe"): the console says \"$(head -c 300 "$work/err")\", not \"$line\""
+    else
+      echo "ok: $name: $(basename "$exe") ends with $code and \"$(cat "$work/err")\""
+    fi
+  done
+}
+
+program_case "tikoda.txt a FIFO without a writer" 6 fifo
+program_case "tikoda.txt a link to /dev/zero" 6 zero
+program_case "tikoda.txt a socket" 6 socket
+program_case "tikoda.txt a folder" 21 folder
+program_case "tikoda.txt over 16 MiB" 27 huge
+
+# Files the loader reads to their end: it must get there within the bound and
+# go on to start graphics (which fails here: 1 with "Graphics error:"), or
+# stop at the limit with 027.
+# ends_in_bound NAME DIR
+ends_in_bound() {
+  local name=$1 dir=$2
+  for exe in "$replay --fail-graphics" "$program"; do
+    local status=0
+    # shellcheck disable=SC2086
+    (cd "$dir" && timeout -k 5 "$bound" env -u DISPLAY -u WAYLAND_DISPLAY $exe >"$work/out" 2>"$work/err") ||
+      status=$?
+    local who
+    who=$(basename "${exe%% *}")
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+      fail "$name, $who: still running after $bound s"
+    elif { [ "$status" -eq 1 ] && grep -q '^Graphics error:' "$work/err"; } ||
+      { [ "$status" -eq 27 ] && grep -Eqx 'Runtime error 027 at [0-9A-F]{4}:[0-9A-F]{4}\.' "$work/err"; }; then
+      echo "ok: $name: $who ends with $status and \"$(head -1 "$work/err")\""
+    else
+      fail "$name, $who: exit status $status ($(head -c 200 "$work/err"))"
+    fi
+  done
+}
+
+mkdir "$work/p-filler"
+hostile filler "$work/p-filler/tikoda.txt"
+ends_in_bound "tikoda.txt 16 MiB of filler bytes" "$work/p-filler"
+
+# A file that grows while it is read: comments appended, 64 MiB at most.
+mkdir "$work/p-growing"
+: >"$work/p-growing/tikoda.txt"
+yes '; a comment line appended while the file is read' | head -c 64M >>"$work/p-growing/tikoda.txt" &
+writer=$!
+ends_in_bound "tikoda.txt growing while read" "$work/p-growing"
+kill "$writer" 2>/dev/null || true
+wait "$writer" 2>/dev/null || true
+writer=
+
+# ---- the lesson text tool ------------------------------------------------------
+
+# tool_run NAME SOURCE LAYOUT OUTPUT REASON: exit 1 within the bound, the
+# message "FILE: REASON" (an extended regular expression), no OUTPUT, no .new.
+tool_run() {
+  local name=$1 source=$2 layout=$3 output=$4 reason=$5
+  local status=0
+  timeout -k 5 "$bound" "$tool" "$source" "$layout" "$output" >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    fail "tool, $name: still running after $bound s"
+  elif [ "$status" -ne 1 ]; then
+    fail "tool, $name: exit status $status, not 1 ($(head -c 200 "$work/err"))"
+  elif ! grep -Eq "^$reason\$" "$work/err"; then
+    fail "tool, $name: says \"$(head -c 300 "$work/err")\", not \"$reason\""
+  elif [ -e "$output.new" ] || [ -f "$output" ]; then
+    fail "tool, $name: left $(ls -d "$output"* | tr '\n' ' ')"
+  else
+    echo "ok: tool, $name: exit 1, \"$(head -1 "$work/err")\""
+  fi
+}
+
+source_text="$src/text/lessons.he.txt"
+layout="$src/tools/line_layout.tsv"
+for kind in fifo zero socket folder huge; do
+  mkdir "$work/t-$kind"
+  hostile "$kind" "$work/t-$kind/in"
+  case $kind in
+    fifo) why='is not a regular file \(a FIFO\)' ;;
+    zero) why='is not a regular file \(a device\)' ;;
+    socket) why='is not a regular file \(a socket\)' ;;
+    folder) why='is a folder, not a file' ;;
+    huge) why='is larger than 16 MiB' ;;
+  esac
+  tool_run "source a $kind" "$work/t-$kind/in" "$layout" "$work/t-$kind/tikoda.txt" "$work/t-$kind/in: $why"
+  tool_run "layout a $kind" "$source_text" "$work/t-$kind/in" "$work/t-$kind/tikoda.txt" "$work/t-$kind/in: $why"
+done
+mkdir "$work/t-out"
+tool_run "output a folder" "$source_text" "$layout" "$work/t-out" "$work/t-out: cannot be written: Is a directory"
+
+# The source growing while read (64 MiB at most): the tool ends within the
+# bound, having read a whole file or stopped at the limit; no .new either way.
+mkdir "$work/t-growing"
+cp "$source_text" "$work/t-growing/in"
+yes '# a comment line appended while the file is read' | head -c 64M >>"$work/t-growing/in" &
+writer=$!
+status=0
+timeout -k 5 "$bound" "$tool" "$work/t-growing/in" "$layout" "$work/t-growing/tikoda.txt" 2>"$work/err" || status=$?
+kill "$writer" 2>/dev/null || true
+wait "$writer" 2>/dev/null || true
+writer=
+if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+  fail "tool, source growing while read: still running after $bound s"
+elif [ -e "$work/t-growing/tikoda.txt.new" ]; then
+  fail "tool, source growing while read: left tikoda.txt.new"
+elif [ "$status" -eq 0 ] || { [ "$status" -eq 1 ] && grep -q ': is larger than 16 MiB$' "$work/err"; }; then
+  echo "ok: tool, source growing while read: exit $status"
+else
+  fail "tool, source growing while read: exit status $status ($(head -c 200 "$work/err"))"
+fi
+
+# ---- a full file system ----------------------------------------------------------
+
+# full_disk_check DIR: DIR holds an old tikoda.txt; the tool's output there
+# failed. Exit 1 and a message were checked by the caller.
+full_disk_check() {
+  local dir=$1 what=$2
+  if [ -e "$dir/tikoda.txt.new" ]; then
+    fail "$what: tikoda.txt.new left behind ($(stat -c %s "$dir/tikoda.txt.new") bytes)"
+  elif ! cmp -s "$dir/tikoda.txt" "$work/old-tikoda.txt"; then
+    fail "$what: the old tikoda.txt was changed"
+  else
+    echo "ok: $what: exit 1, no .new, the old tikoda.txt whole"
+  fi
+}
+printf '1 old\r\n' >"$work/old-tikoda.txt"
+mkdir "$work/full"
+# In a private mount namespace: a 16 KiB tmpfs, smaller than the lesson file.
+script='mount -t tmpfs -o size=16k ct-full "$1" || exit 99
+cp "$2" "$1/tikoda.txt"
+status=0
+"$3" "$4" "$5" "$1/tikoda.txt" 2>"$6" || status=$?
+mkdir -p "$7" && cp -a "$1/." "$7/"
+exit $status'
+status=0
+unshare -rm sh -c "$script" sh "$work/full" "$work/old-tikoda.txt" "$tool" "$source_text" "$layout" \
+  "$work/err" "$work/full-after" 2>/dev/null || status=$?
+if [ "$status" -ne 99 ] && [ "$status" -ne 1 ] && ! unshare -rm true 2>/dev/null; then status=99; fi
+if [ "$status" -eq 99 ]; then
+  # No mounting here: a file size limit makes the write fail part way instead.
+  echo "note: no tmpfs could be mounted; a file size limit stands in for a full disk"
+  mkdir -p "$work/full-after"
+  cp "$work/old-tikoda.txt" "$work/full-after/tikoda.txt"
+  status=0
+  (trap '' XFSZ; ulimit -f 8; exec "$tool" "$source_text" "$layout" "$work/full-after/tikoda.txt") \
+    2>"$work/err" || status=$?
+fi
+if [ "$status" -ne 1 ] || ! grep -Eq 'tikoda.txt: cannot be written: (No space left on device|File too large)$' "$work/err"; then
+  fail "full disk: exit status $status, \"$(head -c 300 "$work/err")\""
+else
+  full_disk_check "$work/full-after" "full disk"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failures"
+  exit 1
+fi
+echo "all hostile files handled"
