@@ -148,7 +148,7 @@ void WebHost::WaitForKey() {
         ct_web_wait_key();
         TakeKeys();
     }
-    chained_ = false;
+    delays_.Break();
     lastYield_ = ct_web_now();
 }
 
@@ -163,16 +163,13 @@ void WebHost::PollKeys() {
 
 void WebHost::Wait(unsigned ms) {
     Present();
-    const double now = ct_web_now();
-    const double deadline = (chained_ ? lastDeadline_ : now) + ms;
-    // One timer for the whole Delay; none when the one before ran late by at
+    // One timer for the whole Delay; none when the ones before ran late by at
     // least this one's length (the picture is shown at the next Delay).
-    if (deadline > now) {
-        ct_web_sleep(deadline - now);
+    const double wait = delays_.Begin(ct_web_now(), ms);
+    if (wait > 0) {
+        ct_web_sleep(wait);
         lastYield_ = ct_web_now();
     }
-    lastDeadline_ = deadline;
-    chained_ = true;
     TakeKeys();
 }
 
