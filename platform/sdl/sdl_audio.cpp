@@ -50,8 +50,7 @@ void FillAudio(void* /*user*/, Uint8* stream, int length) {
 // under ~/.config/pulse, to look there for a server, even when none runs. A
 // server of this user's own would have made that folder already; when there is
 // none, a runtime path that cannot exist keeps the library from making them,
-// and a server named by PULSE_SERVER, by the X display or the system-wide one
-// still plays.
+// and a server named by PULSE_SERVER, or the system-wide one, still plays.
 void KeepSoundLibraryFromMakingFolders() {
     if (std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("PULSE_RUNTIME_PATH") != nullptr) return;
     const char* home = std::getenv("HOME");
