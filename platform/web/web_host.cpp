@@ -42,6 +42,11 @@ constexpr std::array<std::array<std::uint8_t, 4>, 4> Palette{{
     {0xFF, 0xFF, 0x55, 0xFF},
 }};
 
+// KeyPressed gives the browser a turn (to deliver keys, to show the picture)
+// when the program has gone on this long without one, as after Delays that
+// all came too late in a tab the browser slowed down.
+constexpr double PollYieldAfterMs = 100;
+
 // The bits of a key press's modifiers, as ctWeb packs them.
 constexpr int ModShift = 1 << 8;
 constexpr int ModCtrl = 1 << 9;
@@ -143,20 +148,28 @@ void WebHost::WaitForKey() {
         ct_web_wait_key();
         TakeKeys();
     }
-    chained_ = false;
+    delays_.Break();
+    lastYield_ = ct_web_now();
 }
 
-void WebHost::PollKeys() { TakeKeys(); }
+void WebHost::PollKeys() {
+    if (ct_web_now() - lastYield_ >= PollYieldAfterMs) {
+        Present();
+        ct_web_sleep(0);
+        lastYield_ = ct_web_now();
+    }
+    TakeKeys();
+}
 
 void WebHost::Wait(unsigned ms) {
     Present();
-    const double now = ct_web_now();
-    const double deadline = (chained_ ? lastDeadline_ : now) + ms;
-    // One timer for the whole Delay; none when the one before ran late by at
+    // One timer for the whole Delay; none when the ones before ran late by at
     // least this one's length (the picture is shown at the next Delay).
-    if (deadline > now) ct_web_sleep(deadline - now);
-    lastDeadline_ = deadline;
-    chained_ = true;
+    const double wait = delays_.Begin(ct_web_now(), ms);
+    if (wait > 0) {
+        ct_web_sleep(wait);
+        lastYield_ = ct_web_now();
+    }
     TakeKeys();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/web/delay_line.h"
 
 namespace webhost {
 
@@ -43,11 +44,8 @@ private:
     std::uint64_t shownGeneration_ = 0;
     std::vector<std::uint8_t> held_;  // the palette indices the canvas shows
     std::vector<std::uint8_t> rgba_;  // the changed box, as the canvas takes it
-    // Delays that follow each other keep to one time line: each ends at the
-    // end of the one before plus its own length, so a timer that fired late
-    // shortens the next Delay instead of adding up. A key wait ends the line.
-    bool chained_ = false;
-    double lastDeadline_ = 0;
+    DelayLine delays_;      // Delays that follow each other keep to one time line
+    double lastYield_ = 0;  // when the browser last had its turn (a timer or a key wait)
 };
 
 }  // namespace webhost

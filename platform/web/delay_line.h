@@ -1,0 +1,30 @@
+// The web host's Delays on one time line. Browser timers fire late (by a
+// millisecond or so, much more under load or in a hidden tab), so Delays that
+// follow each other do not each start from the moment the last one returned:
+// each ends at the end of the one before plus its own length. Lateness is
+// then taken off the next Delay instead of adding up over an animation, and
+// a Delay whose end has already passed waits no more. A key wait ends the line.
+//
+// Pure arithmetic over milliseconds, so that tests can check it.
+#pragma once
+
+namespace webhost {
+
+class DelayLine {
+public:
+    // A Delay of ms starts at now; returns how long to wait (none when <= 0).
+    constexpr double Begin(double now, unsigned ms) {
+        const double deadline = (chained_ ? lastDeadline_ : now) + ms;
+        lastDeadline_ = deadline;
+        chained_ = true;
+        return deadline - now;
+    }
+    // The program waited for a key: the next Delay starts a new line.
+    constexpr void Break() { chained_ = false; }
+
+private:
+    bool chained_ = false;
+    double lastDeadline_ = 0;
+};
+
+}  // namespace webhost
