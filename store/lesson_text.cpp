@@ -245,10 +245,42 @@ int ReadLessonText(std::string_view fileName, LessonStore& store, int recordLimi
     return 0;
 }
 
+namespace {
+
+// The number a runtime error shows for a system error: the one Linux gives it
+// (the README's table of exit codes), whatever the C library numbers it; the
+// browser's C library numbers "no such file" 44, not 2.
+int RuntimeErrorCode(int error) {
+    struct Known {
+        int error;
+        int code;
+    };
+    static constexpr std::array<Known, 14> known{{{ENOENT, 2},
+                                                  {EIO, 5},
+                                                  {ENXIO, 6},
+                                                  {EBADF, 9},
+                                                  {ENOMEM, 12},
+                                                  {EACCES, 13},
+                                                  {ENOTDIR, 20},
+                                                  {EISDIR, 21},
+                                                  {EINVAL, 22},
+                                                  {ENFILE, 23},
+                                                  {EMFILE, 24},
+                                                  {EFBIG, 27},
+                                                  {ELOOP, 40},
+                                                  {ENAMETOOLONG, 36}}};
+    for (const Known& k : known) {
+        if (k.error == error) return k.code;
+    }
+    return (error > 0 && error <= 255) ? error : 255;
+}
+
+}  // namespace
+
 void LoadLessonText(std::string_view fileName, LessonStore& store, int recordLimit) {
     const int error = ReadLessonText(fileName, store, recordLimit);
     if (error == 0) return;
-    const int code = (error > 0 && error <= 255) ? error : 255;
+    const int code = RuntimeErrorCode(error);
     char number[8];
     std::snprintf(number, sizeof number, "%03d", code);
     ConsoleWriteLine("Runtime error " + std::string(number) + " at " + CodeLocation() + ".");

@@ -302,10 +302,9 @@ class WebTest(unittest.TestCase):
                 self.open(server.url)
                 code = self.ended()
                 text = self.browser.eval("document.getElementById('console').innerText")
-                # The number is the C library's code for a missing file (emscripten's differs from Linux's 2).
-                self.assertRegex(text, r'^Runtime error [0-9]{3} at [0-9A-F]{4}:[0-9A-F]{4}\.$')
-                self.assertEqual(int(text.split()[2]), int(code))
-                self.assertNotEqual(code, '0')
+                # The same number as the window program's for a missing file (the browser's C library calls it 44).
+                self.assertRegex(text, r'^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\.$')
+                self.assertEqual(code, '2')
                 self.assertEqual(self.browser.eval("document.getElementById('console').hidden"), False)
                 self.assertEqual(self.page_errors(), [])
             finally:
