@@ -16,9 +16,10 @@ bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
 src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
 work=$(mktemp -d)
 watch_pid=""
+keeper_pid=""
 # shellcheck source-path=SCRIPTDIR source=../soak/xsession.bash
 source "$src/tests/soak/xsession.bash"
-trap 'x_cleanup; [ -z "$watch_pid" ] || kill "$watch_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'for p in "$watch_pid" "$keeper_pid"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done; x_cleanup; rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -91,7 +92,11 @@ title_en=$(sed -n 's/^Name=//p' "$src/desktop/clock-tutorial.desktop")
 want_title="$title_he - $title_en"
 
 # The window manager x_start brings is sent away: no window manager at all.
+# A client stays connected throughout: an X server whose last client leaves
+# starts afresh, and refuses new clients for a moment.
 x_start 1024x600 || fail "no X screen"
+"$work/xwatch" >/dev/null &
+keeper_pid=$!
 kill "$wm_pid"
 wait "$wm_pid" 2>/dev/null || true
 wm_pid=""
@@ -183,6 +188,6 @@ command -v twm >/dev/null || fail "twm is missing (scripts/setup installs it)"
 printf '%s "fixed"\n' TitleFont ResizeFont MenuFont IconFont IconManagerFont >"$work/twmrc"
 twm -f "$work/twmrc" >"$work/twm.log" 2>&1 </dev/null &
 wm_pid=$!
-await 10 "$work/xwatch" wm || fail "twm did not start"
+await 10 "$work/xwatch" wm || fail "twm did not start: $(head -c 300 "$work/twm.log")"
 run_once
 echo "PASS: without a window manager, with GL refused or missing, under twm: one window, its title and icon, the picture fits its size"
