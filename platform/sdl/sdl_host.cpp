@@ -478,6 +478,36 @@ void SdlHost::ToggleFullScreen() {
     redraw_ = true;
 }
 
+void SdlHost::KeepOnScreen() {
+    // A window manager without full screen (twm) may frame the window that
+    // covers the screen and move it down by its title bar: the window then
+    // shrinks to what is left of the screen, so that nothing of the picture
+    // is cut off at the bottom or the right.
+    if (!window_ || !coversScreen_) return;
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(0, &screen) != 0) return;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0) {
+        bottom = 0;
+        right = 0;
+    }
+    const int fitWidth = std::max(320, screen.x + screen.w - x - right);
+    const int fitHeight = std::max(240, screen.y + screen.h - y - bottom);
+    if (width > fitWidth || height > fitHeight) {
+        SDL_SetWindowSize(window_.get(), std::min(width, fitWidth), std::min(height, fitHeight));
+        redraw_ = true;
+    }
+}
+
 void SdlHost::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -500,6 +530,9 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_MOVED:
+                    KeepOnScreen();
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESIZED:

@@ -86,6 +86,7 @@ private:
     bool MakePicture(const sdlpicture::Layout& layout);
     bool UpdatePicture();  // false when the texture held the picture already
     void ToggleFullScreen();
+    void KeepOnScreen();
     void OpenAudioIfPending();
 
     std::chrono::steady_clock::time_point start_;

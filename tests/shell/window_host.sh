@@ -106,6 +106,13 @@ geometry_of() {
     $1 == "X" {x = $2} $1 == "Y" {y = $2} $1 == "WIDTH" {w = $2} $1 == "HEIGHT" {h = $2}
     END {print x, y, w, h}'
 }
+# The window's place on the screen, as X gives it (xdotool counts a frame's
+# offset twice).
+inside_screen() {
+  xwininfo -id "$window" | awk '
+    /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
+    END {exit !(x >= 0 && y >= 0 && x + w <= 1024 && y + h <= 600 && w >= 900 && h >= 500)}'
+}
 shows_greeting() {
   snap screen && same_picture screen "$work/greeting.bin" >"$work/compare.txt"
 }
@@ -119,8 +126,13 @@ run_once() {
   await 10 grep -q ready "$work/events" || fail "the X watcher did not start"
   app_start "$@" || fail "the program did not come up ($*): $(head -c 300 "$work/stderr")"
 
-  # Without a window manager the window covers the screen itself.
-  [ "$(geometry_of)" = "0 0 1024 600" ] || fail "the window does not cover the screen: $(geometry_of)"
+  if [ -z "$wm_pid" ]; then
+    # Without a window manager the window covers the screen itself.
+    [ "$(geometry_of)" = "0 0 1024 600" ] || fail "the window does not cover the screen: $(geometry_of)"
+  else
+    # twm frames it with a title bar: what is left of the screen, none of it cut off.
+    await 10 inside_screen || fail "the window is not inside the screen: $(geometry_of)"
+  fi
   window_geometry=$(geometry_of)
   await 10 shows_greeting || fail "the greeting does not fill the screen at 4:3: $(head -n 5 "$work/compare.txt")"
 
@@ -186,6 +198,7 @@ run_once SDL_RENDER_DRIVER=software  # a renderer named: SDL's, not the window's
 command -v twm >/dev/null || fail "twm is missing (scripts/setup installs it)"
 # Its fonts, from the few every X server has.
 printf '%s "fixed"\n' TitleFont ResizeFont MenuFont IconFont IconManagerFont >"$work/twmrc"
+app_framed=1  # app_start: a window inside the screen, framed, not covering it
 twm -f "$work/twmrc" >"$work/twm.log" 2>&1 </dev/null &
 wm_pid=$!
 await 10 "$work/xwatch" wm || fail "twm did not start: $(head -c 300 "$work/twm.log")"

@@ -87,7 +87,8 @@ x_start() {
 # app_start [VAR=VALUE...]: the tutorial in the build folder, standard error
 # into $work/stderr; waits for its window to cover the screen (it starts full
 # screen) and for its first picture. The window is looked for afresh on every
-# look: the program may make its window again while it starts.
+# look: the program may make its window again while it starts. With
+# app_framed set (a window manager that frames it), any size will do.
 app_start() {
   (cd "$bin" && exec env "$@" ./clock-tutorial) 2>"$work/stderr" >"$work/stdout" </dev/null &
   app_pid=$!
@@ -105,7 +106,7 @@ app_start() {
       else
         local size
         size=$(awk '{print $3 "x" $4}' <<<"$window_geometry")
-        if [ "$size" != "$screen" ]; then
+        if [ "$size" != "$screen" ] && [ -z "${app_framed:-}" ]; then
           seen="window $window of $size at $window_geometry, not yet the screen's $screen"
         elif picture_shown; then
           return 0
