@@ -105,7 +105,9 @@ int main() {
     } else {
         std::printf("replay host: the end-to-end script was not found\n");
     }
-    const auto ratio = [&](long kb) { return kb > 0 ? static_cast<double>(run.peakKb) / static_cast<double>(kb) : 0.0; };
+    const auto ratio = [&](long kb) {
+        return kb > 0 ? static_cast<double>(run.peakKb) / static_cast<double>(kb) : 0.0;
+    };
     std::printf("memory: %.2f (the whole run's peak over the bare software program's; target <= 1.5; %.2f over the "
                 "one SDL picks); replay host %.1f MB (target < 8)\n",
                 ratio(softwareKb), ratio(picksKb), replayKb / 1024.0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "kit/number_text.h"
 #include "kit/screen.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -12,16 +13,6 @@
 namespace {
 
 bool IsBlank(char c) { return c == ' '; }
-
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of a hexadecimal digit, or -1.
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A screen coordinate computed in wide arithmetic, brought back into int.
 int ToCoordinate(long long v) {
@@ -61,16 +52,8 @@ bool TextToInt(std::string_view text, std::int16_t& value) {
     value = 0;
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (i < text.size() && text[i] == '$') {
-        base = 16;
-        ++i;
-    }
+    const numtext::Start start = numtext::ReadStart(text, i);
+    i = start.digits;
     if (i == text.size()) return false;  // no digits at all
 
     // The magnitude may reach 32768 (for -32768); anything beyond is refused
@@ -78,13 +61,12 @@ bool TextToInt(std::string_view text, std::int16_t& value) {
     constexpr long limit = 32768;
     long magnitude = 0;
     for (; i < text.size(); ++i) {
-        const char c = text[i];
-        const int digit = base == 16 ? HexDigitValue(c) : (IsDecimalDigit(c) ? c - '0' : -1);
+        const int digit = numtext::DigitValue(text[i], start.base);
         if (digit < 0) return false;
-        magnitude = magnitude * base + digit;
+        magnitude = magnitude * start.base + digit;
         if (magnitude > limit) return false;
     }
-    const long result = negative ? -magnitude : magnitude;
+    const long result = start.negative ? -magnitude : magnitude;
     if (result > std::numeric_limits<std::int16_t>::max()) return false;
     value = static_cast<std::int16_t>(result);
     return true;

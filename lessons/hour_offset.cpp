@@ -80,6 +80,7 @@ void HourOffsetPage(PageExit& exit) {
             TurnClockByKeys(h, code, ended);
             GetClockTime(h, home);
         } else if (key == KeySpace || key == KeyEnter) {
+            // Not FinishPageEnd: this page ends only on Space, Enter, PgUp or Esc; any other key stays on it.
             exit = NextPage;
             break;
         } else if (key == 0) {

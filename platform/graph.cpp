@@ -158,7 +158,9 @@ int GetMaxColor() { return 3; }
 
 void ResetGraphState() { ResetDrawingState(); }
 
-std::span<const std::uint8_t, ScreenBytes> ScreenPixels() { return std::span<const std::uint8_t, ScreenBytes>(state.pixels); }
+std::span<const std::uint8_t, ScreenBytes> ScreenPixels() {
+    return std::span<const std::uint8_t, ScreenBytes>(state.pixels);
+}
 
 std::uint64_t ScreenGeneration() { return state.generation; }
 

@@ -143,7 +143,8 @@ inline constexpr std::array KeyTable{
     KeyRow{PosInsert,       "Insert",        0x52, Kind::Plain,   Ext(0x52), Ext(0x52), Ext(0x92),  Ext(0xA2)},
     KeyRow{PosDelete,       "Delete",        0x53, Kind::Plain,   Ext(0x53), Ext(0x53), Ext(0x93),  Ext(0xA3)},
     // The numeric keypad: digits with NumLock, navigation without.
-    //      position         web code         scan  kind           NumLock    -          ctrl        alt    without NumLock
+    //      position         web code         scan  kind           NumLock    -          ctrl        alt
+    //                                                                                                  without NumLock
     KeyRow{PosKp7,          "Numpad7",       0x47, Kind::Keypad,  Ch('7'),   None,      Ext(0x77),  None,  Ext(0x47)},
     KeyRow{PosKp8,          "Numpad8",       0x48, Kind::Keypad,  Ch('8'),   None,      Ext(0x8D),  None,  Ext(0x48)},
     KeyRow{PosKp9,          "Numpad9",       0x49, Kind::Keypad,  Ch('9'),   None,      Ext(0x84),  None,  Ext(0x49)},

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/number_text.h"
 #include "platform/system.h"
 
 LessonStore LessonLines;
@@ -33,37 +34,21 @@ constexpr std::size_t NumberBytesThatCount = 32;
 
 bool IsFiller(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A line number: an optional sign, then decimal digits, or '$' and hexadecimal
-// digits. Values beyond any slot saturate, so they are never stored.
+// A line number in the number fields' notation (kit/number_text.h). Values
+// beyond any slot saturate, so they are never stored.
 std::optional<long> ParseLineNumber(std::string_view token) {
     constexpr long Saturated = 1'000'000;
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-        negative = token[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (i < token.size() && token[i] == '$') {
-        base = 16;
-        ++i;
-    }
+    const numtext::Start start = numtext::ReadStart(token, 0);
+    std::size_t i = start.digits;
     if (i >= token.size()) return std::nullopt;
     long value = 0;
     for (; i < token.size(); ++i) {
-        const int d = HexDigit(token[i]);
-        if (d < 0 || d >= base) return std::nullopt;
-        value = value * base + d;
+        const int d = numtext::DigitValue(token[i], start.base);
+        if (d < 0) return std::nullopt;
+        value = value * start.base + d;
         if (value > Saturated) value = Saturated;
     }
-    return negative ? -value : value;
+    return start.negative ? -value : value;
 }
 
 // The bytes of the lesson text, one at a time, from memory or from a file

@@ -334,7 +334,8 @@ TEST(GraphCircle, ArcCoversItsAnglesCounterClockwiseFromThreeOClock) {
 }
 
 TEST(GraphCircle, ArcIsGapFree) {
-    for (const auto& [start, end, r] : {std::tuple{53, 307, 12}, {90, 270, 10}, {10, 20, 80}, {300, 30, 50}, {0, 1, 90}}) {
+    for (const auto& [start, end, r] :
+         {std::tuple{53, 307, 12}, {90, 270, 10}, {10, 20, 80}, {300, 30, 50}, {0, 1, 90}}) {
         TestHost host;
         Arc(160, 100, start, end, r);
         const PixelSet drawn = PixelsOf(3);
@@ -599,7 +600,8 @@ TEST(GraphImage, XorTwiceRestoresTheScreen) {
     // Each pixel is the exclusive-or of the screen and the image.
     for (int y = 0; y <= 20; ++y)
         for (int x = 0; x <= 40; ++x)
-            ASSERT_EQ(ScreenAt(140 + x, 90 + y), before[(90 + y) * ScreenWidth + 140 + x] ^ before[(90 + y) * ScreenWidth + 80 + x]);
+            ASSERT_EQ(ScreenAt(140 + x, 90 + y),
+                      before[(90 + y) * ScreenWidth + 140 + x] ^ before[(90 + y) * ScreenWidth + 80 + x]);
     PutImage(140, 90, image, XORPut);
     EXPECT_EQ(Snapshot(), before);
     PutImage(80, 90, image, XORPut);  // on itself: the box becomes background

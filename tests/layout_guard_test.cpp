@@ -134,7 +134,8 @@ std::map<int, Row> ReadLayout() {
         else if (mode.starts_with("overlay:")) row.mode = Mode::Overlay;
         const auto dash = lines.find('-');
         const int first = Number(std::string_view(lines).substr(0, dash)).value_or(0);
-        const int last = dash == std::string::npos ? first : Number(std::string_view(lines).substr(dash + 1)).value_or(0);
+        const int last =
+            dash == std::string::npos ? first : Number(std::string_view(lines).substr(dash + 1)).value_or(0);
         for (int n = first; n <= last; ++n) rows[n] = row;
     }
     return rows;
@@ -548,10 +549,12 @@ TEST(LayoutGuard, EveryLineThePagesDrawAgreesWithItsRowInTheLayoutTable) {
     }
     for (const auto& [key, message] : v.problems) ADD_FAILURE() << message;
 
-    for (int page = 0; page <= 23; ++page) EXPECT_TRUE(v.pagesWithLines.contains(page)) << "page " << page << " drew no lesson line";
+    for (int page = 0; page <= 23; ++page)
+        EXPECT_TRUE(v.pagesWithLines.contains(page)) << "page " << page << " drew no lesson line";
     // The joined texts are where a page and its rows drift apart most easily: each must have been seen.
     for (const Chain& chain : chains) {
-        EXPECT_TRUE(v.chainsSeen.contains(chain)) << "the joined text starting with line " << chain.front() << " was never seen";
+        EXPECT_TRUE(v.chainsSeen.contains(chain))
+            << "the joined text starting with line " << chain.front() << " was never seen";
     }
     // Lines with text that no run drew are only listed: some states are not reached.
     std::string unseen;
@@ -582,7 +585,8 @@ TEST(LayoutGuard, ARowThatDisagreesWithThePageIsCaught) {
         Verdict v;
         Judge(drawn, changed, Chains(changed), v);
         bool caught = false;
-        for (const auto& [key, message] : v.problems) caught = caught || message.find("line " + std::to_string(c.line)) != std::string::npos;
+        for (const auto& [key, message] : v.problems)
+            caught = caught || message.find("line " + std::to_string(c.line)) != std::string::npos;
         EXPECT_TRUE(caught) << "a change to the row of line " << c.line << " went unseen";
     }
 }

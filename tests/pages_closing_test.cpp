@@ -37,7 +37,8 @@ TEST(ClosingQuizPage, FirstQuestionExpectsTwo) {
     const ReplayRun start = RunReplay(ToPage22 + "shot ask.bin\nkeys 2\n");
     const Pixels ask = Shot(start, "ask.bin");
     EXPECT_TRUE(Shows(ask, VecText(1, 1, Line(408))));
-    for (int line = 409; line <= 413; ++line) EXPECT_TRUE(Shows(ask, VecText(1, 10 * (line - 408), Line(line)))) << line;
+    for (int line = 409; line <= 413; ++line)
+        EXPECT_TRUE(Shows(ask, VecText(1, 10 * (line - 408), Line(line)))) << line;
     EXPECT_TRUE(Shows(ask, VecText(1, 60, Line(414))));
 
     // 2 is right: the praise, then question 2.
@@ -46,7 +47,8 @@ TEST(ClosingQuizPage, FirstQuestionExpectsTwo) {
 
     // 3 is wrong: the reproach, line 418 for the second try; wrong again,
     // question 2 follows at once, with no answer given away.
-    const ReplayRun wrong = RunReplay(ToPage22 + "keys 3\n" + Dismiss + "shot second.bin\nkeys 3\n" + Dismiss + "shot after.bin\n");
+    const ReplayRun wrong =
+        RunReplay(ToPage22 + "keys 3\n" + Dismiss + "shot second.bin\nkeys 3\n" + Dismiss + "shot after.bin\n");
     const Pixels second = Shot(wrong, "second.bin");
     EXPECT_TRUE(Shows(second, FontText(250, 180, Line(418))));
     EXPECT_TRUE(Shows(second, VecText(1, 60, Line(414))));
@@ -64,7 +66,8 @@ TEST(ClosingQuizPage, FirstQuestionExpectsTwo) {
 TEST(ClosingQuizPage, CommaGivesTheFirstAnswerAwayAtEitherTry) {
     for (const std::string& before : {std::string(), "keys 5\n" + Dismiss}) {
         SCOPED_TRACE(before.empty() ? "first try" : "second try");
-        const ReplayRun run = RunReplay(ToPage22 + before + "keys ,\nwait 1\nshot given.bin\nkeys x\nwait 1\nshot after.bin\n");
+        const ReplayRun run =
+            RunReplay(ToPage22 + before + "keys ,\nwait 1\nshot given.bin\nkeys x\nwait 1\nshot after.bin\n");
         const Pixels given = Shot(run, "given.bin");
         EXPECT_TRUE(Shows(given, VecText(1, 50, Line(415))));
         EXPECT_TRUE(Shows(given, VecText(1, 60, Line(416))));
@@ -112,7 +115,8 @@ TEST(ClosingQuizPage, SpecialKeysInAnyDateField) {
     for (const char* before : fields) {
         SCOPED_TRACE(before);
         // ',' gives the answer away at once, then a pause
-        const ReplayRun given = RunReplay(ToQuestion2 + "keys " + before + ",\nwait 1\nshot given.bin\nkeys x\nwait 1\nshot after.bin\n");
+        const ReplayRun given =
+            RunReplay(ToQuestion2 + "keys " + before + ",\nwait 1\nshot given.bin\nkeys x\nwait 1\nshot after.bin\n");
         const Pixels shot = Shot(given, "given.bin");
         EXPECT_TRUE(BlankIn(shot, 0, 70, 319, 109));
         EXPECT_TRUE(Shows(shot, VecText(1, 110, Line(425))));
@@ -139,7 +143,8 @@ TEST(FinalPage, AnyKeyButPgUpAndEscEndsTheTutorialWithNothingMoreDrawn) {
         EXPECT_TRUE(run.trace.back().ends_with(" exit 0")) << run.trace.back();
         const Pixels last = Shot(run, "last.bin");
         EXPECT_TRUE(Shows(last, FontText(1, 10, Line(435), 2)));
-        for (int line = 436; line <= 439; ++line) EXPECT_TRUE(Shows(last, VecText(1, 30 + 10 * (line - 436), Line(line)))) << line;
+        for (int line = 436; line <= 439; ++line)
+            EXPECT_TRUE(Shows(last, VecText(1, 30 + 10 * (line - 436), Line(line)))) << line;
         EXPECT_TRUE(Shows(last, FontText(1, 180, Line(440))));
         EXPECT_EQ(Shot(run, "end.bin"), last) << "something was drawn after the last page";
     }

@@ -35,10 +35,12 @@ TEST(NamedReadingPage, AddressesThePupilByNameWithTheNamesBlanks) {
     const Pixels shot = Shot(run, "p20.bin");
     EXPECT_TRUE(Shows(shot, FontText(1, 10, Line(369), 2)));
     EXPECT_TRUE(Shows(shot, VecText(1, 30, Line(376))));
-    for (int line = 372; line <= 375; ++line) EXPECT_TRUE(Shows(shot, VecText(1, 40 + 10 * (line - 372), Line(line)))) << line;
+    for (int line = 372; line <= 375; ++line)
+        EXPECT_TRUE(Shows(shot, VecText(1, 40 + 10 * (line - 372), Line(line)))) << line;
     EXPECT_TRUE(Shows(shot, VecText(1, 90, Line(377))));
     EXPECT_TRUE(Shows(shot, VecText(1, 100, Line(378))));
-    for (int line = 379; line <= 384; ++line) EXPECT_TRUE(Shows(shot, VecText(1, 120 + 10 * (line - 379), Line(line)))) << line;
+    for (int line = 379; line <= 384; ++line)
+        EXPECT_TRUE(Shows(shot, VecText(1, 120 + 10 * (line - 379), Line(line)))) << line;
     EXPECT_TRUE(Shows(shot, FontText(1, 180, Line(385))));
     EXPECT_TRUE(Shows(shot, FontText(1, 190, Line(386))));
 }
@@ -50,7 +52,8 @@ Pixels DateLine(const std::string& day, const std::string& month, const std::str
 
 TEST(DateEntryPage, WritesTheTypedDateBack) {
     // Two-digit fields end by themselves when full; so does the year's four.
-    const ReplayRun run = RunReplay(ToPage21 + "shot ask.bin\nkeys 5 <Enter> 1 1 1 9 9 3\nwait 1\nshot done.bin\nkeys x\n");
+    const ReplayRun run =
+        RunReplay(ToPage21 + "shot ask.bin\nkeys 5 <Enter> 1 1 1 9 9 3\nwait 1\nshot done.bin\nkeys x\n");
     const Pixels ask = Shot(run, "ask.bin");
     EXPECT_TRUE(Shows(ask, VecText(1, 10, Line(387))));
     EXPECT_TRUE(Shows(ask, VecText(1, 20, Line(388))));

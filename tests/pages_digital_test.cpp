@@ -74,7 +74,8 @@ TEST(TypeNineteenPage, TypedTimeIsJudgedInMinutesSinceMidnight) {
 }
 
 TEST(TypeNineteenPage, TwoWrongAnswersOrTheCommaShowNineteenHundred) {
-    const std::string wrongTwice = "keys 7 <Enter> 0 <Enter>\n" + StopPrompt + "keys 7 <Enter> 0 <Enter>\n" + StopPrompt;
+    const std::string wrongTwice =
+        "keys 7 <Enter> 0 <Enter>\n" + StopPrompt + "keys 7 <Enter> 0 <Enter>\n" + StopPrompt;
     for (const std::string& keys : {wrongTwice, std::string("keys 1 ,\n")}) {
         SCOPED_TRACE(keys);
         const ReplayRun run = RunReplay(ToPage9 + keys + "wait 1\nshot answer.bin\nkeys <Esc>\n");

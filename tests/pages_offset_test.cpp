@@ -77,7 +77,8 @@ TEST(HourOffsetPage, DigitKeysShowTheHomeTimeMovedOnByTheirHours) {
         {"9, thirty minutes on, then 6", "keys 9\n" + KeysLine("2", 30) + "keys x 6\n", {12, 30, 0}, {1, 30, 0}, 334},
         {"home at 3:00, then 2", "keys 9\n" + KeysLine("1", 3) + "keys <Enter> 2\n", {3, 0, 0}, {2, 0, 0}, 330},
         {"turned past 12 wraps to 1", "keys 9\n" + KeysLine("1", 13) + "keys a 5\n", {1, 0, 0}, {1, 0, 0}, 333},
-        {"seconds on the home clock show nothing", "keys 9\n" + KeysLine("3", 60) + "keys x 6\n", {12, 0, 0}, {1, 0, 0}, 334},
+        {"seconds on the home clock show nothing", "keys 9\n" + KeysLine("3", 60) + "keys x 6\n",
+         {12, 0, 0}, {1, 0, 0}, 334},
     };
     for (const OffsetCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,7 +127,8 @@ TEST(HourOffsetPage, LeavesOnSpaceEnterPgUpAndEsc) {
     const Exit exits[] = {{"<Space>", 18}, {"<Enter>", 18}, {"<PgUp>", 16}, {"<Esc>", -1}};
     for (const Exit& e : exits) {
         SCOPED_TRACE(e.key);
-        const ReplayRun run = RunReplay(ToPage17 + "keys 4 " + std::string(e.key) + "\nwait 1\nshot next.bin\nkeys x\n");
+        const ReplayRun run =
+            RunReplay(ToPage17 + "keys 4 " + std::string(e.key) + "\nwait 1\nshot next.bin\nkeys x\n");
         const auto pages = PagesVisited(run);
         const auto at17 = std::find(pages.begin(), pages.end(), 17);
         ASSERT_NE(at17, pages.end());
@@ -154,13 +156,17 @@ TEST(ReadingPages, EighteenAndNineteenShowTheirLinesAndDiscardKeysTypedAhead) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(PagesVisited(run), (std::vector<int>{0, 1, 18, 19, 18}));
     const Pixels p18 = Shot(run, "p18.bin");
-    for (int line = 339; line <= 345; ++line) EXPECT_TRUE(Shows(p18, VecText(1, 20 + 10 * (line - 339), Line(line)))) << line;
-    for (int line = 346; line <= 349; ++line) EXPECT_TRUE(Shows(p18, VecText(1, 100 + 10 * (line - 346), Line(line)))) << line;
+    for (int line = 339; line <= 345; ++line)
+        EXPECT_TRUE(Shows(p18, VecText(1, 20 + 10 * (line - 339), Line(line)))) << line;
+    for (int line = 346; line <= 349; ++line)
+        EXPECT_TRUE(Shows(p18, VecText(1, 100 + 10 * (line - 346), Line(line)))) << line;
     EXPECT_TRUE(Shows(p18, FontText(1, 190, Line(351))));
     const Pixels p19 = Shot(run, "p19.bin");
     EXPECT_TRUE(Shows(p19, VecText(1, 1, Line(352))));
-    for (int line = 353; line <= 359; ++line) EXPECT_TRUE(Shows(p19, VecText(1, 10 + 10 * (line - 353), Line(line)))) << line;
-    for (int line = 360; line <= 366; ++line) EXPECT_TRUE(Shows(p19, VecText(1, 90 + 10 * (line - 360), Line(line)))) << line;
+    for (int line = 353; line <= 359; ++line)
+        EXPECT_TRUE(Shows(p19, VecText(1, 10 + 10 * (line - 353), Line(line)))) << line;
+    for (int line = 360; line <= 366; ++line)
+        EXPECT_TRUE(Shows(p19, VecText(1, 90 + 10 * (line - 360), Line(line)))) << line;
     EXPECT_TRUE(Shows(p19, FontText(1, 180, Line(367))));
     EXPECT_TRUE(Shows(p19, FontText(1, 190, Line(368))));
 }

@@ -50,8 +50,8 @@ TEST(ClockSettingPage, EachTaskIsRightWithinTwoMinutesOfItsTarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE("task " + std::to_string(c.task) + " set on by " + std::to_string(c.h) + ":" +
                      std::to_string(c.m) + ":" + std::to_string(c.s));
-        const ReplayRun run =
-            RunReplay(ToPage12 + SkipTasks(c.task - 1) + Turn(c.h, c.m, c.s) + "keys <Enter>\n" + StopPrompt + "shot next.bin\n");
+        const ReplayRun run = RunReplay(ToPage12 + SkipTasks(c.task - 1) + Turn(c.h, c.m, c.s) + "keys <Enter>\n" +
+                                        StopPrompt + "shot next.bin\n");
         EXPECT_EQ(run.exitCode, 100) << run.stderrText;
         EXPECT_EQ(PagesVisited(run).back(), 12);
         const Shot s = LoadShot(run, "next.bin");
@@ -80,8 +80,10 @@ TEST(ClockSettingPage, EachTaskIsRightWithinTwoMinutesOfItsTarget) {
 
 TEST(ClockSettingPage, TaskOneGivenAwayShowsThreeFiveToTheEnd) {
     const std::string wrongTwice = "keys 1 <Enter>\n" + StopPrompt + "keys 2 <Enter>\n" + StopPrompt;
-    const ReplayRun wrong = RunReplay(ToPage12 + wrongTwice + "shot pause.bin\nkeys y\n" + SkipTasks(2) + "shot end.bin\n");
-    const ReplayRun given = RunReplay(ToPage12 + "keys 1 1 ,\nshot pause.bin\nkeys y\n" + SkipTasks(2) + "shot end.bin\n");
+    const ReplayRun wrong =
+        RunReplay(ToPage12 + wrongTwice + "shot pause.bin\nkeys y\n" + SkipTasks(2) + "shot end.bin\n");
+    const ReplayRun given =
+        RunReplay(ToPage12 + "keys 1 1 ,\nshot pause.bin\nkeys y\n" + SkipTasks(2) + "shot end.bin\n");
     for (const ReplayRun* run : {&wrong, &given}) {
         EXPECT_EQ(run->exitCode, 100) << run->stderrText;
         const Shot pause = LoadShot(*run, "pause.bin");
@@ -117,7 +119,8 @@ TEST(ClockSettingPage, TaskTwoExplainedOrGivenAway) {
         std::string keys;
         bool explained;
     };
-    const Case cases[] = {{"v", "keys 1 v\n", true}, {"comma", "keys 1 ,\n", false}, {"wrong twice", wrongTwice, false}};
+    const Case cases[] = {
+        {"v", "keys 1 v\n", true}, {"comma", "keys 1 ,\n", false}, {"wrong twice", wrongTwice, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ReplayRun run =
@@ -150,7 +153,8 @@ TEST(ClockSettingPage, TaskThreeExplainedOrGivenAway) {
         std::string keys;
         bool explained;
     };
-    const Case cases[] = {{"v", "keys 2 v\n", true}, {"comma", "keys 2 ,\n", false}, {"wrong twice", wrongTwice, false}};
+    const Case cases[] = {
+        {"v", "keys 2 v\n", true}, {"comma", "keys 2 ,\n", false}, {"wrong twice", wrongTwice, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ReplayRun run = RunReplay(ToPage12 + SkipTasks(2) + c.keys + "shot pause.bin\nkeys y\nshot end.bin\n");

@@ -128,7 +128,8 @@ protected:
     void SetUp() override {
         saved_ = LessonLines;
         for (int n = 1; n <= LessonLineCount; ++n) LessonLines[static_cast<std::size_t>(n)] = Marker(n, Font::Vec);
-        for (int n : {62, 63, 77, 78, 234, 235, 236, 251, 254, 261, 264, 265, 266, 441, 442, 443, 444, 445, 448, 449, 450})
+        for (int n :
+             {62, 63, 77, 78, 234, 235, 236, 251, 254, 261, 264, 265, 266, 441, 442, 443, 444, 445, 448, 449, 450})
             LessonLines[static_cast<std::size_t>(n)] = Marker(n, Font::F1);
     }
     void TearDown() override { LessonLines = saved_; }
@@ -164,7 +165,8 @@ TEST_F(SkyPages, Page5ShowsItsLinesAroundTheClockAndWaitsForOneKey) {
 
 // Page 6's text: full-width lines, so that the sun and the moon cross them.
 void FullWidthDayNightLines() {
-    for (int n = 64; n <= 76; ++n) LessonLines[static_cast<std::size_t>(n)] = std::string(45, static_cast<char>('0' + n % 10));
+    for (int n = 64; n <= 76; ++n)
+        LessonLines[static_cast<std::size_t>(n)] = std::string(45, static_cast<char>('0' + n % 10));
 }
 
 std::vector<Placed> DayNightLines() {
@@ -286,7 +288,8 @@ TEST_F(SkyPages, Page13ShowsThreeClocksWithTheirLines) {
         std::uint8_t scan;
         PageExit exit;
     };
-    for (const Case c : {Case{'x', 0, NextPage}, Case{0, keyboard::ScanPgUp, PreviousPage}, Case{Esc, 0, LeaveTutorial}}) {
+    for (const Case c :
+         {Case{'x', 0, NextPage}, Case{0, keyboard::ScanPgUp, PreviousPage}, Case{Esc, 0, LeaveTutorial}}) {
         host.shots.clear();
         host.Press('a');  // typed while the page is drawn: dropped
         if (c.ch == 0) {
@@ -376,7 +379,8 @@ void ExpectSecondPart(const Pixels& s) {
     int outside = 0;
     for (int y = 98; y <= 149; ++y)
         for (int x = 71; x <= 319; ++x) {
-            const bool inFrame = std::any_of(std::begin(Frames), std::end(Frames), [&](const Box& f) { return f.Holds(x, y); });
+            const bool inFrame =
+                std::any_of(std::begin(Frames), std::end(Frames), [&](const Box& f) { return f.Holds(x, y); });
             if (!inFrame && At(s, x, y) != 0) ++outside;
         }
     EXPECT_EQ(outside, 0) << "pixels outside the frames";
@@ -485,7 +489,8 @@ TEST_F(SkyPages, Page14EndsByItsLastKey) {
         std::uint8_t scan;
         PageExit exit;
     };
-    for (const Case c : {Case{'x', 0, NextPage}, Case{0, keyboard::ScanPgUp, PreviousPage}, Case{Esc, 0, LeaveTutorial}}) {
+    for (const Case c :
+         {Case{'x', 0, NextPage}, Case{0, keyboard::ScanPgUp, PreviousPage}, Case{Esc, 0, LeaveTutorial}}) {
         SnapHost local;
         local.Press(' ');
         local.Press(' ', 1);

@@ -59,7 +59,8 @@ TEST(SetSevenOClockPage, AnswerWithinTwoMinutesOfSevenIsRight) {
     };
     const Case cases[] = {{7, 0, true}, {6, 58, true}, {7, 2, true}, {7, 3, false}, {6, 57, false}, {19, 0, true}};
     for (const Case& c : cases) {
-        const ClockTime set{static_cast<std::uint8_t>((c.hours + 11) % 12 + 1), static_cast<std::uint8_t>(c.minutes), 0};
+        const ClockTime set{static_cast<std::uint8_t>((c.hours + 11) % 12 + 1),
+                            static_cast<std::uint8_t>(c.minutes), 0};
         SCOPED_TRACE("set to " + std::to_string(set.hour) + ":" + std::to_string(set.minute));
         const ReplayRun run = RunReplay(ToPage8 + "shot start.bin\n" + Presses('1', c.hours) +
                                         Presses('2', c.minutes) + "keys <Enter>\n" + StopPrompt +
@@ -121,7 +122,8 @@ TEST(SetSevenOClockPage, TwoWrongAnswersAndTheCommaShowTheAnswerOnANewClock) {
 }
 
 TEST(SetSevenOClockPage, LetterVExplainsAndShowsTheClockAtSeven) {
-    const ReplayRun run = RunReplay(ToPage8 + "keys 1 1 1 v\nshot explained.bin\nkeys 1\nshot turned.bin\nkeys <Esc>\n");
+    const ReplayRun run =
+        RunReplay(ToPage8 + "keys 1 1 1 v\nshot explained.bin\nkeys 1\nshot turned.bin\nkeys <Esc>\n");
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
     const Shot s = LoadShot(run, "explained.bin");
     EXPECT_TRUE(ClockShows(s, ClockC, Seven, false));

@@ -43,7 +43,8 @@ Script Parsed(std::string_view text) {
 
 std::vector<int> Chars(const Script& script) {
     std::vector<int> out;
-    for (const auto& p : script.presses) out.push_back(p.key.ch == 0 ? -p.key.scan : static_cast<unsigned char>(p.key.ch));
+    for (const auto& p : script.presses)
+        out.push_back(p.key.ch == 0 ? -p.key.scan : static_cast<unsigned char>(p.key.ch));
     return out;
 }
 
@@ -78,7 +79,8 @@ TEST(ReplayScript, NamedKeysGiveTheirCodes) {
 }
 
 TEST(ReplayScript, WaitsAddUpAndShotsBelongToTheNextKey) {
-    const Script s = Parsed("shot first.png\nwait 100\nwait 50\nshot also.bin\nkeys ab\nwait 7\nkeys c\nshot end.png\nwait 9\n");
+    const Script s =
+        Parsed("shot first.png\nwait 100\nwait 50\nshot also.bin\nkeys ab\nwait 7\nkeys c\nshot end.png\nwait 9\n");
     ASSERT_EQ(s.presses.size(), 3U);
     EXPECT_EQ(s.presses[0].waitBefore, 150U);
     EXPECT_EQ(s.presses[1].waitBefore, 0U);
@@ -348,7 +350,8 @@ bool ReadIndexedPng(const fs::path& path, PngImage& image) {
     png_read_update_info(png, info);
     image.indices.resize(static_cast<std::size_t>(image.width) * image.height);
     std::vector<png_bytep> rows(image.height);
-    for (png_uint_32 y = 0; y < image.height; ++y) rows[y] = image.indices.data() + static_cast<std::size_t>(y) * image.width;
+    for (png_uint_32 y = 0; y < image.height; ++y)
+        rows[y] = image.indices.data() + static_cast<std::size_t>(y) * image.width;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -371,9 +374,11 @@ TEST_F(ReplayHostTest, PngShotIsIndexedInThePaletteColours) {
     EXPECT_EQ(image.height, 200U);
     EXPECT_EQ(image.colorType, PNG_COLOR_TYPE_PALETTE);
     ASSERT_EQ(image.palette.size(), 4U);
-    constexpr std::array<std::array<int, 3>, 4> Colours{{{0, 0, 0}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0x55}}};
+    constexpr std::array<std::array<int, 3>, 4> Colours{
+        {{0, 0, 0}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0x55}}};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ((std::array<int, 3>{image.palette[i].red, image.palette[i].green, image.palette[i].blue}), Colours[i]) << i;
+        EXPECT_EQ((std::array<int, 3>{image.palette[i].red, image.palette[i].green, image.palette[i].blue}), Colours[i])
+            << i;
     }
     EXPECT_EQ(image.indices, expected);
     EXPECT_EQ(image.indices[0], 1);

@@ -104,7 +104,8 @@ TEST(SdlScale, PaintingTheSpanOfAChangedBoxEqualsPaintingEverything) {
             const int bottom = std::min(199, top + static_cast<int>(random() % 40));
             std::vector<std::uint8_t> after = before;
             for (int y = top; y <= bottom; ++y) {
-                for (int x = left; x <= right; ++x) after[std::size_t(y) * 320 + x] = static_cast<std::uint8_t>(random() & 3U);
+                for (int x = left; x <= right; ++x)
+                    after[std::size_t(y) * 320 + x] = static_cast<std::uint8_t>(random() & 3U);
             }
             const auto xs = sdlscale::OutputSpan(partial.xs, left, right);
             const auto ys = sdlscale::OutputSpan(partial.ys, top, bottom);

@@ -196,14 +196,15 @@ int main(int argc, char** argv) {
             }
         }
         char line[96];
-        std::snprintf(line, sizeof line, "    {{0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X}},  // 0x%02X\n",
-                      rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7],
-                      static_cast<unsigned>(byte));
+        std::snprintf(line, sizeof line,
+                      "    {{0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X}},  // 0x%02X\n", rows[0],
+                      rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7], static_cast<unsigned>(byte));
         out += line;
     }
     out += "}};\n";
     char note[96];
-    std::snprintf(note, sizeof note, "// %d characters of the code page above 0x9A are not in the font and stay blank.\n", missing);
+    std::snprintf(note, sizeof note,
+                  "// %d characters of the code page above 0x9A are not in the font and stay blank.\n", missing);
     out += note;
 
     std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);

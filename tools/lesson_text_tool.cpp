@@ -578,10 +578,11 @@ private:
             BadRecord(n, Characters(noForm) + (noForm.size() == 1 ? " has" : " have") + " no code page 862 form");
         }
         if (!noGlyph.empty()) {
-            BadRecord(n, Characters(noGlyph) + " cannot be drawn by " + std::string(FontName(row.font)) +
-                             (row.font == Font::Vec
-                                  ? " (it draws the Hebrew letters, the digits, the blank and - . , ! ? \" : % = + ( ) / * ')"
-                                  : " (it draws ASCII and the Hebrew letters)"));
+            BadRecord(
+                n, Characters(noGlyph) + " cannot be drawn by " + std::string(FontName(row.font)) +
+                       (row.font == Font::Vec
+                            ? " (it draws the Hebrew letters, the digits, the blank and - . , ! ? \" : % = + ( ) / * ')"
+                            : " (it draws ASCII and the Hebrew letters)"));
         }
         if (!noForm.empty() || !noGlyph.empty()) return false;
 
@@ -595,10 +596,11 @@ private:
                 before.x + CharWidth(layout_[row.afterLine].font) * static_cast<int>(before.bytes.size());
             x = insertAt + w * row.afterChars;
             if (row.afterChars > 0 && (insertAt < row.lo || x - 1 > row.hi)) {
-                BadRecord(n, "the " + std::to_string(row.afterChars) + " characters joined in before it would cover columns " +
-                                 std::to_string(insertAt) + ".." + std::to_string(x - 1) + ", outside its room " +
-                                 std::to_string(row.lo) + ".." + std::to_string(row.hi) + " (line " +
-                                 std::to_string(row.afterLine) + " is too short or too long)");
+                BadRecord(n, "the " + std::to_string(row.afterChars) +
+                                 " characters joined in before it would cover columns " + std::to_string(insertAt) +
+                                 ".." + std::to_string(x - 1) + ", outside its room " + std::to_string(row.lo) + ".." +
+                                 std::to_string(row.hi) + " (line " + std::to_string(row.afterLine) +
+                                 " is too short or too long)");
                 return false;
             }
         }

@@ -37,7 +37,8 @@ static_assert(SamePos(sdlkeys::PosSemicolon, SDL_SCANCODE_SEMICOLON) && SamePos(
 static_assert(SamePos(sdlkeys::PosF1, SDL_SCANCODE_F1) && SamePos(sdlkeys::PosF12, SDL_SCANCODE_F12));
 static_assert(SamePos(sdlkeys::PosInsert, SDL_SCANCODE_INSERT) && SamePos(sdlkeys::PosPageDown, SDL_SCANCODE_PAGEDOWN));
 static_assert(SamePos(sdlkeys::PosRight, SDL_SCANCODE_RIGHT) && SamePos(sdlkeys::PosUp, SDL_SCANCODE_UP));
-static_assert(SamePos(sdlkeys::PosKpDivide, SDL_SCANCODE_KP_DIVIDE) && SamePos(sdlkeys::PosKpEnter, SDL_SCANCODE_KP_ENTER));
+static_assert(SamePos(sdlkeys::PosKpDivide, SDL_SCANCODE_KP_DIVIDE) &&
+              SamePos(sdlkeys::PosKpEnter, SDL_SCANCODE_KP_ENTER));
 static_assert(SamePos(sdlkeys::PosKp1, SDL_SCANCODE_KP_1) && SamePos(sdlkeys::PosKp0, SDL_SCANCODE_KP_0));
 static_assert(SamePos(sdlkeys::PosKpPeriod, SDL_SCANCODE_KP_PERIOD));
 

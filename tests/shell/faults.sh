@@ -130,11 +130,14 @@ run_with whole "$full" || exit 1
 # Byte offsets in the whole file: where the record of line N starts, and
 # where its CR is.
 record_start() { LC_ALL=C awk -v n="$1" '$1 == n { print off; exit } { off += length($0) + 1 }' "$full"; }
-record_cr() { LC_ALL=C awk -v n="$1" '$1 == n { print off + index($0, "\r") - 1; exit } { off += length($0) + 1 }' "$full"; }
+record_cr() {
+  LC_ALL=C awk -v n="$1" '$1 == n { print off + index($0, "\r") - 1; exit } { off += length($0) + 1 }' "$full"
+}
 first=$(record_start 1)
 middle=$(record_start 240)
 middle_cr=$(record_cr 240)
-[ -n "$first" ] && [ -n "$middle" ] && [ -n "$middle_cr" ] || { fail "cannot find the records of lines 1 and 240 in $full"; exit 1; }
+[ -n "$first" ] && [ -n "$middle" ] && [ -n "$middle_cr" ] ||
+  { fail "cannot find the records of lines 1 and 240 in $full"; exit 1; }
 
 # label  bytes kept  differs from the whole text (yes: the cut loses lines that are shown)
 cuts=(
@@ -154,16 +157,19 @@ for row in "${cuts[@]}"; do
   if ! same_screens "cut-$label" "ended-$label"; then
     fail "cut $label (after byte $keep): the screens differ from a file that ends the record there with CR LF"
   elif [ "$differs" = yes ] && same_screens "cut-$label" whole; then
-    fail "cut $label (after byte $keep): the screens are those of the whole file, so the lines after the cut were read from somewhere"
+    fail "cut $label (after byte $keep): the screens are those of the whole file," \
+      "so the lines after the cut were read from somewhere"
   else
-    echo "ok: cut $label (after byte $keep): runs through the tutorial ($(grep -c ' page ' "$work/runs/cut-$label/trace") page visits) with what is there"
+    visits=$(grep -c ' page ' "$work/runs/cut-$label/trace" || true)
+    echo "ok: cut $label (after byte $keep): runs through the tutorial ($visits page visits) with what is there"
   fi
 done
 
 # Every slot 80 bytes of all byte values but CR (a line end) and 0x1A (the end of the data).
 "$work/soak_keys" wild-text >"$work/wild.txt"
 if run_with wild "$work/wild.txt"; then
-  echo "ok: lines of 80 bytes of every value: runs through the tutorial ($(grep -c ' page ' "$work/runs/wild/trace") page visits)"
+  visits=$(grep -c ' page ' "$work/runs/wild/trace" || true)
+  echo "ok: lines of 80 bytes of every value: runs through the tutorial ($visits page visits)"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -231,7 +231,8 @@ if [ "$status" -eq 99 ]; then
   (trap '' XFSZ; ulimit -f 8; exec "$tool" "$source_text" "$layout" "$work/full-after/tikoda.txt") \
     2>"$work/err" || status=$?
 fi
-if [ "$status" -ne 1 ] || ! grep -Eq 'tikoda.txt: cannot be written: (No space left on device|File too large)$' "$work/err"; then
+if [ "$status" -ne 1 ] ||
+  ! grep -Eq 'tikoda.txt: cannot be written: (No space left on device|File too large)$' "$work/err"; then
   fail "full disk: exit status $status, \"$(head -c 300 "$work/err")\""
 else
   full_disk_check "$work/full-after" "full disk"

@@ -56,7 +56,8 @@ for rounds in 10 1000; do
   sixes=$(grep -c ' page 6$' "$work/trace-$rounds" || true)
   eights=$(grep -c ' page 8$' "$work/trace-$rounds" || true)
   [ "$sixes" -eq $((rounds + 1)) ] && [ "$eights" -eq "$rounds" ] ||
-    fail "$rounds rounds: page 6 shown $sixes times and page 8 $eights times, not $((rounds + 1)) and $rounds (the keys no longer lead round the pages)"
+    fail "$rounds rounds: page 6 shown $sixes times and page 8 $eights times, not $((rounds + 1)) and $rounds" \
+      "(the keys no longer lead round the pages)"
   peak[$rounds]=$(cat "$work/peak-$rounds")
   trace_bytes[$rounds]=$(wc -c <"$work/trace-$rounds")
 done
@@ -64,6 +65,8 @@ done
 growth=$((peak[1000] - peak[10]))
 trace_growth_kb=$(((trace_bytes[1000] - trace_bytes[10]) / 1024))
 allowed=$((2 * trace_growth_kb + slack_kb))
-echo "peak memory: ${peak[10]} KB after 10 rounds, ${peak[1000]} KB after 1000 (growth $growth KB; allowed $allowed KB: twice the trace's $trace_growth_kb KB and $slack_kb KB)"
-[ "$growth" -le "$allowed" ] || fail "the peak memory grows with the pages visited: $growth KB more after 1000 rounds than after 10"
+echo "peak memory: ${peak[10]} KB after 10 rounds, ${peak[1000]} KB after 1000" \
+  "(growth $growth KB; allowed $allowed KB: twice the trace's $trace_growth_kb KB and $slack_kb KB)"
+[ "$growth" -le "$allowed" ] ||
+  fail "the peak memory grows with the pages visited: $growth KB more after 1000 rounds than after 10"
 echo "PASS"

@@ -54,7 +54,8 @@ command -v lintian >/dev/null || fail "lintian is missing (scripts/packages/test
 lintian "$deb" >"$scratch/lintian.txt" 2>&1 || true
 grep -v '^running with root privileges' "$scratch/lintian.txt" >&2 || true
 if grep -Eq '^[EWX]: ' "$scratch/lintian.txt"; then fail "lintian reports errors or warnings (above)"; fi
-dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' || fail "package does not depend on SDL2: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' ||
+  fail "package does not depend on SDL2: $(dpkg-deb -f "$deb" Depends)"
 apt-get install -s "$deb" >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; fail "apt cannot install the package"; }
 root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"

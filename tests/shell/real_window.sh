@@ -157,7 +157,8 @@ run_once() {
   # Full screen: the window covers the whole screen.
   geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ {print $2}'; }
   full_screen() { find_window && [ "$(geometry)" = 1024x600 ]; }
-  await "$x_wait" full_screen || fail "waited $x_wait s for the window to cover the screen (1024x600); it is $(geometry)"
+  await "$x_wait" full_screen ||
+    fail "waited $x_wait s for the window to cover the screen (1024x600); it is $(geometry)"
 
   # The greeting page's title band appears.
   band_shown() { [ "$(probe stats | awk '{print $7}')" -gt 100000 ]; }

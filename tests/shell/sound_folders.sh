@@ -75,7 +75,8 @@ run() {
 mkdir -p "$work/control/home/.config/pulse"
 run control
 ls "$work/control/tmp" | grep -q '^pulse-' ||
-  fail "control: the sound library made no pulse-* folder even with ~/.config/pulse there ($(ls -A "$work/control/tmp"))"
+  fail "control: the sound library made no pulse-* folder even with ~/.config/pulse there" \
+    "($(ls -A "$work/control/tmp"))"
 echo "ok: control: with ~/.config/pulse there, the sound library made $(ls "$work/control/tmp")"
 
 run plain

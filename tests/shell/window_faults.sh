@@ -31,43 +31,28 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 x_tools_ready || { echo "FAIL: the X tools are not ready"; exit 1; }
 x_start 1280x960 || { echo "FAIL: no X screen"; exit 1; }
 
-# Steps: xdotool key names, and pauses in milliseconds (numbers of 3 digits
-# or more). replay_script STEPS: the same for the replay host, each key a
-# tenth of a second after the one before, as press types them.
-replay_key() {
-  case "$1" in
-    Return) echo "<Enter>" ;;
-    Escape) echo "<Esc>" ;;
-    Prior) echo "<PgUp>" ;;
-    Next) echo "<PgDn>" ;;
-    *) echo "$1" ;;
-  esac
-}
-# The sanitizer build draws more slowly: longer pauses there, in both.
+# A session is a replay script. script_keys reads it with the replay host's
+# own reader and gives it to both sides alike: each key a tenth of a second
+# after the one before, as press types them, and the script's waits longer
+# in the sanitizer build (it draws more slowly).
+keys_tool="$bin/tests/script_keys"
+[ -x "$keys_tool" ] || { echo "FAIL: $keys_tool is not built"; exit 1; }
 pace=1
 if grep -q '^CT_SANITIZE:BOOL=ON' "$bin/CMakeCache.txt" 2>/dev/null; then pace=2; fi
-replay_script() {
-  local step
-  for step in $1; do
-    if [[ $step =~ ^[0-9]{3,}$ ]]; then
-      echo "wait $((step * pace))"
-    else
-      echo "keys $(replay_key "$step")"
-      echo "wait 100"
-    fi
-  done
-}
-# drive STEPS: presses the keys in the window, pausing where told.
+# replay_script FILE: the script the replay host runs for the session in FILE.
+replay_script() { "$keys_tool" --gap 100 --pace "$pace" --replay "$1"; }
+# drive FILE: types the session's keys in the window, pausing where it waits,
+# up to its first shot.
 drive() {
-  local step
-  for step in $1; do
-    if [[ $step =~ ^[0-9]{3,}$ ]]; then
-      sleep "$(awk -v ms="$((step * pace))" 'BEGIN {print ms / 1000}')"
-    else
-      press "$step"
-      sleep 0.1
-    fi
-  done
+  local what arg
+  "$keys_tool" --gap 100 --pace "$pace" --window "$1" >"$1.window" || return 1
+  while read -r what arg; do
+    case $what in
+      sleep) sleep "$arg" ;;
+      key) press "$arg" ;;
+      shot) return 0 ;;
+    esac
+  done <"$1.window"
 }
 
 # The program's end after the window was closed or after Esc.
@@ -88,22 +73,33 @@ expect_clean_end() {
   return 1
 }
 
-name_done="a b c Return 800 x 800"
-to_page8="$name_done 2 1500 x 800 x 1500"
+name_done=$'keys abc<Enter>\nwait 800\nkeys x\nwait 800'
+to_page8=$name_done$'\nkeys 2\nwait 1500\nkeys x\nwait 800\nkeys x\nwait 1500'
+declare -A session=(
+  [the-name-field]='wait 500'
+  [the-contents-page]=$name_done$'\nwait 500'
+  [the-animation-on-page-6]=$name_done$'\nkeys 2\nwait 1500'
+  [the-wrong-answer-prompt]=$to_page8$'\nkeys <Enter>\nwait 1000'
+  [the-right-answer-prompt]=$to_page8$'\nkeys 1111111<Enter>\nwait 1000'
+)
 
-# label | steps | picture rows that must show the replay's shot | what else
+# label | picture rows that must show the replay's shot | what else
 closes=(
-  "the-name-field|500|0 199|"
-  "the-contents-page|$name_done 500|0 199|"
-  "the-animation-on-page-6|$name_done 2 1500|175 199|moving"
-  "the-wrong-answer-prompt|$to_page8 Return 1000|0 199|"
-  "the-right-answer-prompt|$to_page8 1 1 1 1 1 1 1 Return 1000|0 169|bottom"
+  "the-name-field|0 199|"
+  "the-contents-page|0 199|"
+  "the-animation-on-page-6|175 199|moving"
+  "the-wrong-answer-prompt|0 199|"
+  "the-right-answer-prompt|0 169|bottom"
 )
 for row in "${closes[@]}"; do
-  IFS='|' read -r label steps rows extra <<<"$row"
-  { replay_script "$steps"; echo "shot $label.bin"; echo "keys x"; } >"$work/$label.txt"
+  IFS='|' read -r label rows extra <<<"$row"
+  printf '%s\nshot %s.bin\nkeys x\n' "${session[$label]}" "$label" >"$work/$label.txt"
+  if ! replay_script "$work/$label.txt" >"$work/$label.replay" 2>"$work/replay.err"; then
+    fail "$label: the session's script is refused: $(head -c 300 "$work/replay.err")"
+    continue
+  fi
   status=0
-  "$bin/clock-tutorial-replay" --dir "$bin" --script "$work/$label.txt" --shots "$work" --seed 1 \
+  "$bin/clock-tutorial-replay" --dir "$bin" --script "$work/$label.replay" --shots "$work" --seed 1 \
     >/dev/null 2>"$work/replay.err" || status=$?
   if [ "$status" -ne 0 ] && [ "$status" -ne 100 ]; then
     fail "$label: the replay of the keys ended with $status: $(head -c 300 "$work/replay.err")"
@@ -111,7 +107,7 @@ for row in "${closes[@]}"; do
   fi
 
   app_start || { fail "$label: the program did not come up: $(head -c 300 "$work/stderr")"; continue; }
-  drive "$steps"
+  drive "$work/$label.txt" || fail "$label: the session's keys cannot be typed"
   # A busy machine may take a while longer to draw: until_same looks again and again.
   # shellcheck disable=SC2086
   until_same "$label" "$work/$label.bin" $rows >"$work/until.txt" ||
@@ -136,9 +132,10 @@ done
 
 # Sound: the contents page beeps at Esc and at a letter; then topic 1, and Esc
 # at the end of page 2.
+printf '%s\nkeys <Esc>\nwait 300\nkeys q\nwait 300\nkeys 1\nwait 1000\nkeys <Esc>\n' "$name_done" >"$work/sound.txt"
 for driver in dummy no-such-driver alsa pulseaudio pipewire; do
   app_start SDL_AUDIODRIVER="$driver" || { fail "sound driver $driver: the program did not come up"; continue; }
-  drive "$name_done Escape 300 q 300 1 1000 Escape"
+  drive "$work/sound.txt" || fail "sound driver $driver: the session's keys cannot be typed"
   if expect_clean_end "sound driver $driver" "$x_wait"; then
     echo "ok: sound driver $driver: runs and beeps without a word, exit code 0"
   fi

@@ -19,7 +19,13 @@ watch_pid=""
 keeper_pid=""
 # shellcheck source-path=SCRIPTDIR source=../soak/xsession.bash
 source "$src/tests/soak/xsession.bash"
-trap 'for p in "$watch_pid" "$keeper_pid"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done; x_cleanup; rm -rf "$work"' EXIT
+cleanup() {
+  local p
+  for p in "$watch_pid" "$keeper_pid"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
+  x_cleanup
+  rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -84,7 +90,8 @@ CPP
 # The greeting page as the replay host draws it.
 # (The run ends when the greeting asks for a key after the script's last.)
 printf 'wait 500\nshot greeting.bin\n' >"$work/greeting.txt"
-"$bin/clock-tutorial-replay" --dir "$bin" --script "$work/greeting.txt" --shots "$work" --seed 1 2>"$work/replay.err" || true
+"$bin/clock-tutorial-replay" --dir "$bin" --script "$work/greeting.txt" --shots "$work" --seed 1 \
+  2>"$work/replay.err" || true
 [ -s "$work/greeting.bin" ] || fail "the replay host made no shot of the greeting: $(cat "$work/replay.err")"
 
 title_he=$(sed -n 's/^Name\[he\]=//p' "$src/desktop/clock-tutorial.desktop")
@@ -160,7 +167,8 @@ run_once() {
     xdotool windowmap "$window"
     await 10 sh -c "xdotool search --onlyvisible --pid $app_pid | grep -q ." || fail "the window was not restored"
     window_geometry=$(geometry_of)
-    await 10 shows_greeting || fail "after minimise and restore the picture is not whole: $(head -n 5 "$work/compare.txt")"
+    await 10 shows_greeting ||
+      fail "after minimise and restore the picture is not whole: $(head -n 5 "$work/compare.txt")"
     echo "ok: minimised and restored"
   fi
 
@@ -203,4 +211,5 @@ twm -f "$work/twmrc" >"$work/twm.log" 2>&1 </dev/null &
 wm_pid=$!
 await 10 "$work/xwatch" wm || fail "twm did not start: $(head -c 300 "$work/twm.log")"
 run_once
-echo "PASS: without a window manager, with GL refused or missing, under twm: one window, its title and icon, the picture fits its size"
+echo "PASS: without a window manager, with GL refused or missing, under twm:" \
+  "one window, its title and icon, the picture fits its size"
