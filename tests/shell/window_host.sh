@@ -108,17 +108,15 @@ kill "$wm_pid"
 wait "$wm_pid" 2>/dev/null || true
 wm_pid=""
 
-geometry_of() {
-  xdotool getwindowgeometry --shell "$window" | awk -F= '
-    $1 == "X" {x = $2} $1 == "Y" {y = $2} $1 == "WIDTH" {w = $2} $1 == "HEIGHT" {h = $2}
-    END {print x, y, w, h}'
-}
 # The window's place on the screen, as X gives it (xdotool counts a frame's
 # offset twice).
-inside_screen() {
+geometry_of() {
   xwininfo -id "$window" | awk '
     /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
-    END {exit !(x >= 0 && y >= 0 && x + w <= 1024 && y + h <= 600 && w >= 900 && h >= 500)}'
+    END {print x, y, w, h}'
+}
+inside_screen() {
+  geometry_of | awk '{exit !($1 >= 0 && $2 >= 0 && $1 + $3 <= 1024 && $2 + $4 <= 600 && $3 >= 900 && $4 >= 500)}'
 }
 shows_greeting() {
   snap screen && same_picture screen "$work/greeting.bin" >"$work/compare.txt"
