@@ -13,12 +13,8 @@
 # Before each close, the screen is checked against the replay host's shot
 # after the same keys, so the close lands where it is meant to.
 set -euo pipefail
-bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
-src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=../soak/xsession.bash
-source "$src/tests/soak/xsession.bash"
-trap 'x_cleanup; rm -rf "$work"' EXIT
+source "${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}/tests/soak/xsession.bash"
 failures=0
 fail() {
   echo "FAIL: $*"

@@ -12,13 +12,10 @@
 #   the replay host's shot);
 # - it ends with exit code 0 when its window is closed, saying nothing.
 set -euo pipefail
-bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
-src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
-work=$(mktemp -d)
 watch_pid=""
 keeper_pid=""
 # shellcheck source-path=SCRIPTDIR source=../soak/xsession.bash
-source "$src/tests/soak/xsession.bash"
+source "${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}/tests/soak/xsession.bash"
 cleanup() {
   local p
   for p in "$watch_pid" "$keeper_pid"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done

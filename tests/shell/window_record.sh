@@ -5,12 +5,8 @@
 # writes, played by the replay host without anything else, must go the same
 # way: the same keys read, the same pages, the same exit code 0.
 set -euo pipefail
-bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
-src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=../soak/xsession.bash
-source "$src/tests/soak/xsession.bash"
-trap 'x_cleanup; rm -rf "$work"' EXIT
+source "${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}/tests/soak/xsession.bash"
 fail() {
   echo "FAIL: $*"
   [ -f "$work/session.txt" ] && cat "$work/session.txt"

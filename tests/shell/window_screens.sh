@@ -7,12 +7,8 @@
 # pixel's rectangle, the palette colour of that pixel in the replay host's
 # shot after the same keys. The program ends with exit code 0 and says nothing.
 set -euo pipefail
-bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
-src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
-work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR source=../soak/xsession.bash
-source "$src/tests/soak/xsession.bash"
-trap 'x_cleanup; rm -rf "$work"' EXIT
+source "${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}/tests/soak/xsession.bash"
 fail() {
   echo "FAIL: $*"
   exit 1

@@ -2,11 +2,21 @@
 # tests/shell/window_*.sh): Xvfb on a free display, a small window manager as
 # on a desktop, the tutorial in it, keys, pictures of the screen.
 #
-# Needs: bin (the build folder), src (the source folder), work (a scratch folder).
+# A test opens with
+#   set -euo pipefail
+#   source "${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}/tests/soak/xsession.bash"
+# which gives bin (the build folder, CT_BINARY_DIR), src (the source folder),
+# work (a scratch folder) and an EXIT trap that ends the X session and
+# removes work (a test with more to end sets its own, calling x_cleanup).
 # Call the functions directly, not inside $(...): the processes they start
 # must belong to the calling shell.
-# Gives: DISPLAY, app_pid, window, window_geometry ("X Y W H"), and the
-# functions below. x_cleanup is for the EXIT trap.
+# Gives besides: DISPLAY, app_pid, window, window_geometry ("X Y W H"), and
+# the functions below.
+
+bin=${CT_BINARY_DIR:?CT_BINARY_DIR must name the build folder}
+src=${CT_SOURCE_DIR:?CT_SOURCE_DIR must name the source folder}
+work=$(mktemp -d)
+trap 'x_cleanup; rm -rf "$work"' EXIT
 
 xvfb_pid=""
 wm_pid=""
