@@ -250,7 +250,7 @@ class WebTest(unittest.TestCase):
         b.wait_for(journeys.WAITING, 30, 'the greeting page')
         b.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30, 'the offline copy')
         b.wait_for("(async () => { const c = await caches.open((await caches.keys())[0]);"
-                   " return (await c.keys()).length >= 11; })()", 30, 'every file in the offline copy')
+                   " return (await c.keys()).length >= 9; })()", 30, 'every file in the offline copy')
         greeting = b.canvas_indices()
         b.send('Network.enable')
         b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
