@@ -75,7 +75,12 @@ var ctWeb = (function () {
       window.addEventListener('keydown', onKeyDown);
       return true;
     },
-    nameKey: function (code, pos) { positions.set(code, pos); },
+    nameKeys: function (lines) {
+      lines.split('\n').forEach(function (line) {
+        var space = line.indexOf(' ');
+        if (space > 0) positions.set(line.slice(0, space), Number(line.slice(space + 1)));
+      });
+    },
     put: function (rgba, x, y, w, h) {
       // ImageData wants its own buffer, not a view of the program's memory.
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
