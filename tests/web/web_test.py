@@ -310,6 +310,14 @@ class WebTest(unittest.TestCase):
             finally:
                 server.close()
 
+    def test_a_server_that_sends_the_wasm_under_another_type_still_starts_the_program(self):
+        # Browsers compile a wasm while it loads only when it comes as application/wasm;
+        # a school server may not know the type.
+        server = cdp.Server(SITE, types={'.wasm': 'application/octet-stream'})
+        self.addCleanup(server.close)
+        self.assertSameAsReplay(journeys.START, 7, server.url)
+        self.assertEqual(self.page_errors(), [])
+
     def test_random_page_with_a_seed_matches_the_replay_host(self):
         self.assertSameAsReplay(journeys.RANDOM_PAGE, 12345, self.server.url)
 

@@ -6,9 +6,15 @@
 var ctConsole = [];  // the program's console lines ("Runtime error ...")
 
 // The program's code is compiled while its script still loads (a single file
-// has the code inside its script instead).
+// has the code inside its script instead). The browser compiles it while it
+// arrives only when the server sends it as application/wasm; from a server
+// that does not know the type it is compiled once it is all there.
+function ctFetchCode() { return fetch('clock-tutorial.wasm', { credentials: 'same-origin' }); }
 var ctCode = window.ctEmbedded || !WebAssembly.compileStreaming ? null :
-  WebAssembly.compileStreaming(fetch('clock-tutorial.wasm', { credentials: 'same-origin' }));
+  WebAssembly.compileStreaming(ctFetchCode()).catch(function () {
+    return ctFetchCode().then(function (r) { return r.arrayBuffer(); })
+      .then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
 
 var Module = {
   ctLessonUrl: window.ctEmbedded ? '' : 'tikoda.txt',
