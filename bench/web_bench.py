@@ -19,7 +19,7 @@ import journeys  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
 SITE = os.path.join(BUILD, 'web')
-RUNS = 5
+RUNS = 9
 
 # Every frame that reaches the canvas, with its time and box.
 FRAME_WATCH = """(() => {
@@ -56,19 +56,22 @@ def wait_frames(b, count, timeout=60):
     return b.wait_for('window.ctFrames.length >= %d && window.ctFrames' % count, timeout)
 
 
-def first_frame_ms(server, url_path, expression):
-    times = []
+def first_frame_ms(browser_runs):
+    """The medians of load to first frame of pages opened in turns (one of
+    each, RUNS times), so that a machine's changing load falls on all alike."""
+    times = [[] for _ in browser_runs]
     for _ in range(RUNS):
-        b = cdp.Browser()
-        try:
-            b.open_page(FRAME_WATCH)
-            b.send('Network.enable')
-            b.send('Network.setCacheDisabled', {'cacheDisabled': True})
-            b.goto(server.url + url_path)
-            times.append(b.wait_for(expression, 30))
-        finally:
-            b.close()
-    return statistics.median(times)
+        for i, (server, expression) in enumerate(browser_runs):
+            b = cdp.Browser()
+            try:
+                b.open_page(FRAME_WATCH)
+                b.send('Network.enable')
+                b.send('Network.setCacheDisabled', {'cacheDisabled': True})
+                b.goto(server.url)
+                times[i].append(b.wait_for(expression, 30))
+            finally:
+                b.close()
+    return [statistics.median(t) for t in times]
 
 
 def main():
@@ -85,10 +88,11 @@ def main():
         with open(os.path.join(plain_dir, 'plain.js'), 'w') as f:
             f.write(PLAIN_SCRIPT + '/*' + 'x' * (size - len(PLAIN_SCRIPT) - 4) + '*/')
         site_server, plain_server = cdp.Server(SITE), cdp.Server(plain_dir)
-        ours = first_frame_ms(site_server, '', 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]')
-        plain = first_frame_ms(plain_server, '', 'window.ctFirstFrame')
+        ours, plain = first_frame_ms([
+            (site_server, 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]'),
+            (plain_server, 'window.ctFirstFrame')])
         plain_server.close()
-    figures.append(('load to the first frame (median of %d) / a plain canvas page with a script as large'
+    figures.append(('load to the first frame / a plain canvas page with a script as large (median of %d, in turns)'
                     % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
 
     b = cdp.Browser()

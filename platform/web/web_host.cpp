@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "platform/graph.h"
 #include "platform/key_table.h"
@@ -13,8 +14,8 @@
 
 // clang-format off
 EM_JS(int, ct_web_open, (), { return ctWeb.open() ? 1 : 0; });
-EM_JS(void, ct_web_name_key, (const char* name, int length, int pos), {
-    ctWeb.nameKey(UTF8ToString(name, length), pos);
+EM_JS(void, ct_web_name_keys, (const char* names, int length), {
+    ctWeb.nameKeys(UTF8ToString(names, length));
 });
 EM_JS(void, ct_web_put, (const std::uint8_t* rgba, int x, int y, int w, int h), {
     ctWeb.put(HEAPU8.subarray(rgba, rgba + w * h * 4), x, y, w, h);
@@ -69,9 +70,12 @@ bool WebHost::OpenDisplay(std::string& reason) {
         reason = "no canvas";
         return false;
     }
+    // The key table as the browser names the keys, in one call: "code position" a line.
+    std::string names;
     for (const keytable::KeyRow& row : keytable::KeyTable) {
-        ct_web_name_key(row.webCode.data(), static_cast<int>(row.webCode.size()), row.pos);
+        names.append(row.webCode).append(" ").append(std::to_string(row.pos)).append("\n");
     }
+    ct_web_name_keys(names.data(), static_cast<int>(names.size()));
     open_ = true;
     shownOnce_ = false;
     return true;

@@ -16,6 +16,7 @@ var ctWeb = (function () {
   var reads = 0;              // characters the program has read (for the page's tests and figures)
   var lastRead = 0;           // performance.now() of the last one
   var page = -1;              // the page the program shows
+  var firstFrame = Module['onFirstFrame'] || null;  // the page's, called once the first frame is shown
 
   function press(code, mods) {
     var pos = positions.get(code);
@@ -74,10 +75,16 @@ var ctWeb = (function () {
       window.addEventListener('keydown', onKeyDown);
       return true;
     },
-    nameKey: function (code, pos) { positions.set(code, pos); },
+    nameKeys: function (lines) {
+      lines.split('\n').forEach(function (line) {
+        var space = line.indexOf(' ');
+        if (space > 0) positions.set(line.slice(0, space), Number(line.slice(space + 1)));
+      });
+    },
     put: function (rgba, x, y, w, h) {
       // ImageData wants its own buffer, not a view of the program's memory.
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
+      if (firstFrame) { var shown = firstFrame; firstFrame = null; shown(); }
     },
     pageStarted: function (n) { page = n; },
     keyRead: function () { reads++; lastRead = performance.now(); },

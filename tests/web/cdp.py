@@ -183,8 +183,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Server:
     """The site served on 127.0.0.1 on a free port, in a thread."""
 
-    def __init__(self, directory):
-        handler = functools.partial(QuietHandler, directory=directory)
+    def __init__(self, directory, types=None):
+        """types: file name endings and the content types to send for them
+        instead of the right ones (a badly set up server)."""
+        handler_class = QuietHandler
+        if types:
+            handler_class = type('MistypedHandler', (QuietHandler,),
+                                 {'extensions_map': dict(QuietHandler.extensions_map, **types)})
+        handler = functools.partial(handler_class, directory=directory)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         self.url = 'http://127.0.0.1:%d/' % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)

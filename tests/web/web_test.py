@@ -250,7 +250,7 @@ class WebTest(unittest.TestCase):
         b.wait_for(journeys.WAITING, 30, 'the greeting page')
         b.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30, 'the offline copy')
         b.wait_for("(async () => { const c = await caches.open((await caches.keys())[0]);"
-                   " return (await c.keys()).length >= 11; })()", 30, 'every file in the offline copy')
+                   " return (await c.keys()).length >= 9; })()", 30, 'every file in the offline copy')
         greeting = b.canvas_indices()
         b.send('Network.enable')
         b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
@@ -309,6 +309,14 @@ class WebTest(unittest.TestCase):
                 self.assertEqual(self.page_errors(), [])
             finally:
                 server.close()
+
+    def test_a_server_that_sends_the_wasm_under_another_type_still_starts_the_program(self):
+        # Browsers compile a wasm while it loads only when it comes as application/wasm;
+        # a school server may not know the type.
+        server = cdp.Server(SITE, types={'.wasm': 'application/octet-stream'})
+        self.addCleanup(server.close)
+        self.assertSameAsReplay(journeys.START, 7, server.url)
+        self.assertEqual(self.page_errors(), [])
 
     def test_random_page_with_a_seed_matches_the_replay_host(self):
         self.assertSameAsReplay(journeys.RANDOM_PAGE, 12345, self.server.url)

@@ -6,9 +6,15 @@
 var ctConsole = [];  // the program's console lines ("Runtime error ...")
 
 // The program's code is compiled while its script still loads (a single file
-// has the code inside its script instead).
+// has the code inside its script instead). The browser compiles it while it
+// arrives only when the server sends it as application/wasm; from a server
+// that does not know the type it is compiled once it is all there.
+function ctFetchCode() { return fetch('clock-tutorial.wasm', { credentials: 'same-origin' }); }
 var ctCode = window.ctEmbedded || !WebAssembly.compileStreaming ? null :
-  WebAssembly.compileStreaming(fetch('clock-tutorial.wasm', { credentials: 'same-origin' }));
+  WebAssembly.compileStreaming(ctFetchCode()).catch(function () {
+    return ctFetchCode().then(function (r) { return r.arrayBuffer(); })
+      .then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
 
 var Module = {
   ctLessonUrl: window.ctEmbedded ? '' : 'tikoda.txt',
@@ -98,35 +104,42 @@ function ctShowClosing(code) {
     [['Escape', 'Esc', '', 'mid'], ['PageUp', 'PgUp', '', 'mid'], ['Space', 'רווח', '', 'wide'],
      ['Enter', 'Enter', '', 'mid']]
   ];
-  rows.forEach(function (row) {
-    var line = document.createElement('div');
-    line.className = 'row';
-    row.forEach(function (k) {
-      var key = document.createElement('button');
-      key.type = 'button';
-      key.tabIndex = -1;
-      key.className = 'key' + (k[3] ? ' ' + k[3] : '');
-      key.dataset.code = k[0];
-      key.textContent = k[1];
-      if (k[2]) {
-        var latin = document.createElement('small');
-        latin.textContent = k[2];
-        key.appendChild(latin);
-      }
-      key.addEventListener('pointerdown', function (e) {
-        e.preventDefault();
-        key.classList.add('down');
-        if (Module.ctWeb) Module.ctWeb.press(k[0]);
+  // Built the first time it is shown: a page with a keyboard never lays it out.
+  var padBuilt = false;
+  function buildPad() {
+    if (padBuilt) return;
+    padBuilt = true;
+    rows.forEach(function (row) {
+      var line = document.createElement('div');
+      line.className = 'row';
+      row.forEach(function (k) {
+        var key = document.createElement('button');
+        key.type = 'button';
+        key.tabIndex = -1;
+        key.className = 'key' + (k[3] ? ' ' + k[3] : '');
+        key.dataset.code = k[0];
+        key.textContent = k[1];
+        if (k[2]) {
+          var latin = document.createElement('small');
+          latin.textContent = k[2];
+          key.appendChild(latin);
+        }
+        key.addEventListener('pointerdown', function (e) {
+          e.preventDefault();
+          key.classList.add('down');
+          if (Module.ctWeb) Module.ctWeb.press(k[0]);
+        });
+        ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (name) {
+          key.addEventListener(name, function () { key.classList.remove('down'); });
+        });
+        line.appendChild(key);
       });
-      ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (name) {
-        key.addEventListener(name, function () { key.classList.remove('down'); });
-      });
-      line.appendChild(key);
+      pad.appendChild(line);
     });
-    pad.appendChild(line);
-  });
+  }
 
   function showPad(show) {
+    if (show) buildPad();
     pad.hidden = !show;
     fit();
   }
@@ -134,8 +147,14 @@ function ctShowClosing(code) {
     e.currentTarget.blur();
     showPad(pad.hidden);
   });
-  // Where there is no keyboard: a touch screen shows the pad, at once or at its first touch.
-  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showPad(true);
+  // The page shows nothing but the canvas until the program's first frame is
+  // on it; then the tools and, where there is no keyboard (a touch screen),
+  // the pad (or at the screen's first touch).
+  Module.onFirstFrame = function () {
+    if (!document.getElementById('closing').hidden) return;
+    document.getElementById('tools').hidden = false;
+    if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showPad(true);
+  };
   window.addEventListener('pointerdown', function (e) {
     if (e.pointerType === 'touch' && pad.hidden && document.getElementById('closing').hidden) showPad(true);
   });

@@ -3,7 +3,7 @@
 // version below, written by scripts/web) replaces the copy.
 'use strict';
 var Version = '@VERSION@';
-var Files = ['./', 'index.html', 'page.css', 'page.js', 'clock-tutorial.js', 'clock-tutorial.wasm', 'tikoda.txt',
+var Files = ['./', 'index.html', 'clock-tutorial.js', 'clock-tutorial.wasm', 'tikoda.txt',
              'manifest.webmanifest', 'icons/48.png', 'icons/128.png', 'icons/256.png'];
 
 self.addEventListener('install', function (e) {
