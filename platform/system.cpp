@@ -3,16 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "platform/host.h"
 
 void Halt(int code) {
     platform::CurrentHost().Finish(code);
-    std::cout.flush();
-    std::cerr.flush();
     std::fflush(nullptr);
-    std::exit(code);
+    std::exit(code);  // which flushes the C++ streams too, as a return from main would
 }
 
 void NotePage(int page) { platform::CurrentHost().PageStarted(page); }
