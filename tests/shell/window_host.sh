@@ -143,17 +143,18 @@ run_once() {
   xprop -id "$window" _NET_WM_ICON >"$work/icon.txt" || true
   grep -q 'Icon (48 x 48)' "$work/icon.txt" || fail "the window has no icon: $(head -c 200 "$work/icon.txt")"
 
-  # Resized (both ways narrower than the screen's shape): the picture follows.
+  # Resized (wider and narrower than the picture's 4:3, and within the screen, so
+  # that a title bar cannot push it off): the picture follows.
   xdotool windowsize "$window" 900 500
   await 10 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 900x500'" ||
     fail "the window was not resized: $(geometry_of)"
   window_geometry=$(geometry_of)
   await 10 shows_greeting || fail "after a resize to 900x500 the picture does not fit: $(head -n 5 "$work/compare.txt")"
-  xdotool windowsize "$window" 640 700
-  await 10 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 640x700'" ||
+  xdotool windowsize "$window" 640 560
+  await 10 sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 640x560'" ||
     fail "the window was not resized: $(geometry_of)"
   window_geometry=$(geometry_of)
-  await 10 shows_greeting || fail "after a resize to 640x700 the picture does not fit: $(head -n 5 "$work/compare.txt")"
+  await 10 shows_greeting || fail "after a resize to 640x560 the picture does not fit: $(head -n 5 "$work/compare.txt")"
 
   if [ -n "$wm_pid" ]; then
     # Minimised and restored: the picture comes back whole.
@@ -189,7 +190,7 @@ run_once() {
   app_end 10 || fail "the program did not end when its window was closed"
   [ "$app_status" -eq 0 ] || fail "exit code $app_status after closing the window: $(head -c 300 "$work/stderr")"
   [ ! -s "$work/stderr" ] || fail "the program wrote to standard error: $(head -c 300 "$work/stderr")"
-  echo "ok: one window, titled, the picture fitting 1024x600, 900x500 and 640x700"
+  echo "ok: one window, titled, the picture fitting 1024x600, 900x500 and 640x560"
 }
 
 run_once
