@@ -50,8 +50,12 @@ Pass TimePass(const bench::PrivateX& x, const Sprite& sprite, unsigned frameMs) 
     const double start = bench::NowSeconds();
     AnimateSpriteArc(sprite, frameMs);
     const double wall = bench::NowSeconds() - start;
-    Pass pass{wall / (180.0 * frameMs / 1000.0), (OwnCpuSeconds() - cpu0) / wall,
-              (bench::CpuSecondsOf(x.ServerPid()) - server0) / wall, bench::Frames().size(), 0, 0};
+    Pass pass{wall / (180.0 * frameMs / 1000.0),
+              (OwnCpuSeconds() - cpu0) / wall,
+              (bench::CpuSecondsOf(x.ServerPid()) - server0) / wall,
+              bench::Frames().size(),
+              0,
+              0};
     for (const bench::Frame& f : bench::Frames()) {
         const double ms = static_cast<double>(f.endNs - f.startNs) * 1e-6;
         pass.meanPresentMs += ms;
@@ -83,10 +87,11 @@ int OneSize(int width, int height, int passes) {
             ratios[isSun ? 0 : 1].push_back(p.ratio);
             cpu.push_back(p.cpu);
             server.push_back(p.server);
-            std::printf("%dx%d %s pass %d: %.4f of 180 frame delays, CPU %.3f (X server %.3f), %zu frames, "
-                        "%.2f ms each (at most %.2f)\n",
-                        width, height, isSun ? "sun " : "moon", k + 1, p.ratio, p.cpu, p.server, p.frames,
-                        p.meanPresentMs, p.maxPresentMs);
+            std::printf(
+                "%dx%d %s pass %d: %.4f of 180 frame delays, CPU %.3f (X server %.3f), %zu frames, "
+                "%.2f ms each (at most %.2f)\n",
+                width, height, isSun ? "sun " : "moon", k + 1, p.ratio, p.cpu, p.server, p.frames, p.meanPresentMs,
+                p.maxPresentMs);
         }
     }
     CloseGraph();

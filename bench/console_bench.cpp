@@ -73,8 +73,8 @@ int main() {
             const std::string window = bench::WindowOf(pid, 10);
             const bool shown = bench::PollUntil([&] { return x.Pixel(512, 31) == 0x55FF55; }, 10, 0.01);
             bench::SleepSeconds(0.3);
-            bench::RunAndRead({"xdotool", "key", "--window", window, "--delay", "150", "1", "d", "Return", "2", "2",
-                               "Escape"});
+            bench::RunAndRead(
+                {"xdotool", "key", "--window", window, "--delay", "150", "1", "d", "Return", "2", "2", "Escape"});
             const bench::ChildEnd end = bench::WaitChild(pid, 10);
             std::printf("%s: %s, exit code %d\n", what.c_str(), shown ? "the greeting shown" : "no greeting",
                         end.status);
@@ -86,10 +86,10 @@ int main() {
     // No X server at all.
     ownLines &= !FailedStart("without a display", options, {"DISPLAY=:1999"}, noise).empty();
     if (!ownLines) {
-        std::printf("a run did not end as it should (a session: the greeting, exit code 0; a failed start: its own "
-                    "line, 1)\n");
+        std::printf(
+            "a run did not end as it should (a session: the greeting, exit code 0; a failed start: its own "
+            "line, 1)\n");
     }
-    std::printf("console: %zu bytes from libraries (no sound card, no GPU, GL refused, no display; target 0)\n",
-                noise);
+    std::printf("console: %zu bytes from libraries (no sound card, no GPU, GL refused, no display; target 0)\n", noise);
     return ownLines ? 0 : 1;
 }

@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto us = [&](const char* name) { return reporter.times[name] / 1000.0; };
-    std::printf("drawing: ShowClock(r 40) %.1f us, AdvanceClock %.1f us, FloodFill(sun disc) %.1f us, "
-                "OutTextVec(45 chars) %.1f us\n",
-                us("BM_ShowClock"), us("BM_AdvanceClock"), us("BM_FloodFillSunDisc"), us("BM_OutTextVec45"));
+    std::printf(
+        "drawing: ShowClock(r 40) %.1f us, AdvanceClock %.1f us, FloodFill(sun disc) %.1f us, "
+        "OutTextVec(45 chars) %.1f us\n",
+        us("BM_ShowClock"), us("BM_AdvanceClock"), us("BM_FloodFillSunDisc"), us("BM_OutTextVec45"));
     return 0;
 }

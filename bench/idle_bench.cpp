@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
     const double none = IdleCost(x, {}, seconds);
     const double card = IdleCost(x, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"}, seconds);
     if (none < 0 || card < 0) return 1;
-    std::printf("idle: %.5f (CPU time over wall time at a page end, the worse of no sound card %.5f and one %.5f; "
-                "target < 0.005)\n",
-                std::max(none, card), none, card);
+    std::printf(
+        "idle: %.5f (CPU time over wall time at a page end, the worse of no sound card %.5f and one %.5f; "
+        "target < 0.005)\n",
+        std::max(none, card), none, card);
     return 0;
 }

@@ -24,11 +24,11 @@ bool RoadHolds() {
         const std::string trace = "/tmp/ct-bench-road-" + std::to_string(getpid()) + ".txt";
         bench::SpawnOptions options;
         options.dir = CT_LESSON_DIR;
-        const bench::ChildEnd end = bench::WaitChild(
-            bench::Spawn({CT_REPLAY_BINARY, "--script", RoadFile, "--seed", std::to_string(seed), "--trace", trace,
-                          "--shots", shots.Path()},
-                         options),
-            30);
+        const bench::ChildEnd end =
+            bench::WaitChild(bench::Spawn({CT_REPLAY_BINARY, "--script", RoadFile, "--seed", std::to_string(seed),
+                                           "--trace", trace, "--shots", shots.Path()},
+                                          options),
+                             30);
         std::ifstream in(trace);
         std::string line;
         int pages = 0;
@@ -97,9 +97,7 @@ int main() {
     long replayKb = 0;
     if (!script.empty()) {
         const bench::ChildEnd replay = bench::WaitChild(
-            bench::Spawn({CT_REPLAY_BINARY, "--script", script, "--seed", "1", "--shots", shots.Path()},
-                         traced),
-            30);
+            bench::Spawn({CT_REPLAY_BINARY, "--script", script, "--seed", "1", "--shots", shots.Path()}, traced), 30);
         replayKb = replay.peakKb;
         std::printf("replay host: end-to-end run, exit %d, peak %.1f MB\n", replay.status, replayKb / 1024.0);
     } else {
@@ -108,8 +106,9 @@ int main() {
     const auto ratio = [&](long kb) {
         return kb > 0 ? static_cast<double>(run.peakKb) / static_cast<double>(kb) : 0.0;
     };
-    std::printf("memory: %.2f (the whole run's peak over the bare software program's; target <= 1.5; %.2f over the "
-                "one SDL picks); replay host %.1f MB (target < 8)\n",
-                ratio(softwareKb), ratio(picksKb), replayKb / 1024.0);
+    std::printf(
+        "memory: %.2f (the whole run's peak over the bare software program's; target <= 1.5; %.2f over the "
+        "one SDL picks); replay host %.1f MB (target < 8)\n",
+        ratio(softwareKb), ratio(picksKb), replayKb / 1024.0);
     return 0;
 }

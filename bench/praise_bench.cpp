@@ -53,15 +53,17 @@ int main(int argc, char** argv) {
         NoSound();
     }
     SDL_AudioSpec have{};
-    const double bufferMs = SDL_GetAudioDeviceSpec(0, 0, &have) == 0 && have.freq > 0 ? 512.0 * 1000.0 / have.freq
-                                                                                     : 512.0 / 48.0;
+    const double bufferMs =
+        SDL_GetAudioDeviceSpec(0, 0, &have) == 0 && have.freq > 0 ? 512.0 * 1000.0 / have.freq : 512.0 / 48.0;
     CloseGraph();
     host.Finish(0);
-    std::printf("beep after a second of silence: the card opened again in %.2f ms (worst %.2f), plus a buffer of "
-                "%.1f ms\n",
-                bench::Median(late), bench::Percentile(late, 1.0), bufferMs);
-    std::printf("praise: %.4f (wall time of ShowCorrect without a key over 10 s; target <= 1.01); first beep after "
-                "silence late by %.1f ms at most (target <= 20)\n",
-                worst, bench::Percentile(late, 1.0) + bufferMs);
+    std::printf(
+        "beep after a second of silence: the card opened again in %.2f ms (worst %.2f), plus a buffer of "
+        "%.1f ms\n",
+        bench::Median(late), bench::Percentile(late, 1.0), bufferMs);
+    std::printf(
+        "praise: %.4f (wall time of ShowCorrect without a key over 10 s; target <= 1.01); first beep after "
+        "silence late by %.1f ms at most (target <= 20)\n",
+        worst, bench::Percentile(late, 1.0) + bufferMs);
     return 0;
 }

@@ -22,11 +22,10 @@ int main(int argc, char** argv) {
     options.dir = CT_LESSON_DIR;
     options.traceExit = true;
     for (int k = 0; k < runs; ++k) {
-        const bench::ChildEnd end = bench::WaitChild(
-            bench::Spawn({CT_REPLAY_BINARY, "--script", script, "--seed", "1", "--shots", shots.Path(),
-                          "--trace", "/dev/null"},
-                         options),
-            60);
+        const bench::ChildEnd end = bench::WaitChild(bench::Spawn({CT_REPLAY_BINARY, "--script", script, "--seed", "1",
+                                                                   "--shots", shots.Path(), "--trace", "/dev/null"},
+                                                                  options),
+                                                     60);
         if (end.status != 0) {
             std::printf("the end-to-end run ended with %d\n", end.status);
             return 1;
@@ -34,8 +33,8 @@ int main(int argc, char** argv) {
         cpu.push_back(end.cpuSeconds);
         peakKb = std::max(peakKb, end.peakKb);
     }
-    std::printf("%d runs of %s: CPU %.4f .. %.4f s, peak %.1f MB\n", runs, script.c_str(),
-                bench::Percentile(cpu, 0), bench::Percentile(cpu, 1), peakKb / 1024.0);
+    std::printf("%d runs of %s: CPU %.4f .. %.4f s, peak %.1f MB\n", runs, script.c_str(), bench::Percentile(cpu, 0),
+                bench::Percentile(cpu, 1), peakKb / 1024.0);
     std::printf("replay: %.4f s of CPU for the whole tutorial (median; target < 0.5 s), peak %.1f MB (target < 8)\n",
                 bench::Median(cpu), peakKb / 1024.0);
     return 0;

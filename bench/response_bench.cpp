@@ -101,8 +101,9 @@ int main(int argc, char** argv) {
     host.Finish(0);
     std::printf("%d keys sent, %zu changed the clock, %d lost: median %.2f ms, 90%% %.2f ms, worst %.2f ms\n", presses,
                 ms.size(), lost, bench::Median(ms), bench::Percentile(ms, 0.9), bench::Percentile(ms, 1.0));
-    std::printf("response: median %.2f ms, p90 %.2f ms, %d of %d keys lost (XTest key event to the changed pixels "
-                "in the X framebuffer; target median < 5, p90 < 10, none lost)\n",
-                bench::Median(ms), bench::Percentile(ms, 0.9), lost, presses);
+    std::printf(
+        "response: median %.2f ms, p90 %.2f ms, %d of %d keys lost (XTest key event to the changed pixels "
+        "in the X framebuffer; target median < 5, p90 < 10, none lost)\n",
+        bench::Median(ms), bench::Percentile(ms, 0.9), lost, presses);
     return lost == 0 ? 0 : 1;
 }

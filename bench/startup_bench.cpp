@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::uint32_t Root = 0x204060;     // the desktop, while no window covers it
-constexpr std::uint32_t Band = 0x55FF55;     // the greeting page's title band (colour 1)
+constexpr std::uint32_t Root = 0x204060;  // the desktop, while no window covers it
+constexpr std::uint32_t Band = 0x55FF55;  // the greeting page's title band (colour 1)
 constexpr int Probe[3][2] = {{512, 31}, {60, 300}, {990, 580}};
 
 bool AllAre(const bench::PrivateX& x, std::uint32_t colour) {
@@ -41,8 +41,7 @@ double TimeToFrame(bench::PrivateX& x, Contender who, const std::string& program
     const std::int64_t start = bench::NowNs();
     const pid_t pid = bench::Spawn(argv, options);
     const bool seen = bench::PollUntil(
-        [&] { return who == Tutorial ? x.Pixel(Probe[0][0], Probe[0][1]) == Band : AllAre(x, 0x000000); }, 20,
-        0.0001);
+        [&] { return who == Tutorial ? x.Pixel(Probe[0][0], Probe[0][1]) == Band : AllAre(x, 0x000000); }, 20, 0.0001);
     const std::int64_t end = bench::NowNs();
     bench::StopChild(pid);
     if (who != Tutorial) {
@@ -86,11 +85,13 @@ int main(int argc, char** argv) {
     const double t = bench::Median(times[Tutorial]);
     const double picks = bench::Median(times[BarePicks]);
     const double software = bench::Median(times[BareSoftware]);
-    std::printf("medians: tutorial %.3f s, bare program with the renderer SDL picks %.3f s (%.3f), "
-                "with the software one %.3f s\n",
-                t, picks, t / picks, software);
-    std::printf("start-up: %.3f (tutorial's first greeting frame over the bare software program's first frame; "
-                "target <= 1.2; over the one SDL picks %.3f)\n",
-                t / software, t / picks);
+    std::printf(
+        "medians: tutorial %.3f s, bare program with the renderer SDL picks %.3f s (%.3f), "
+        "with the software one %.3f s\n",
+        t, picks, t / picks, software);
+    std::printf(
+        "start-up: %.3f (tutorial's first greeting frame over the bare software program's first frame; "
+        "target <= 1.2; over the one SDL picks %.3f)\n",
+        t / software, t / picks);
     return 0;
 }

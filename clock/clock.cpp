@@ -150,8 +150,8 @@ void Create(int x, int y, int radius, bool hasSeconds, ClockId& id) {
     }
     if (ClockResult != ClockOk) return;
     // A negative radius would turn the face inside out; it does not fit either.
-    const bool fits = radius >= 0 && x - radius >= 0 && x + radius <= GetMaxX() && y - radius >= 0 &&
-                      y + radius <= GetMaxY();
+    const bool fits =
+        radius >= 0 && x - radius >= 0 && x + radius <= GetMaxX() && y - radius >= 0 && y + radius <= GetMaxY();
     if (!fits) {
         ClockResult = ClockOffScreen;
         return;

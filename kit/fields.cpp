@@ -16,8 +16,7 @@ bool IsBlank(char c) { return c == ' '; }
 
 // A screen coordinate computed in wide arithmetic, brought back into int.
 int ToCoordinate(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -32,11 +31,20 @@ void ReadText(std::string& s, int maxLen, InputCode& code) {
     for (;;) {
         const char key = ReadKey();
         switch (key) {
-            case ',': code = CodeComma; return;
-            case 'v': code = CodeLetterV; return;
-            case ' ': code = CodeOther; return;
-            case KeyEnter: code = CodeEnter; return;
-            default: break;
+            case ',':
+                code = CodeComma;
+                return;
+            case 'v':
+                code = CodeLetterV;
+                return;
+            case ' ':
+                code = CodeOther;
+                return;
+            case KeyEnter:
+                code = CodeEnter;
+                return;
+            default:
+                break;
         }
         OutText(std::string_view(&key, 1));
         s.push_back(key);

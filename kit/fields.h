@@ -35,9 +35,7 @@ inline constexpr char KeySpace = ' ';
 
 // The field or question was ended by ',', 'v' or the space bar (the page
 // decides what they mean), not answered.
-inline bool EndedBySpecialKey(InputCode code) {
-    return code == CodeComma || code == CodeLetterV || code == CodeOther;
-}
+inline bool EndedBySpecialKey(InputCode code) { return code == CodeComma || code == CodeLetterV || code == CodeOther; }
 
 void FlushKeys();
 void ReadText(std::string& s, int maxLen, InputCode& code);

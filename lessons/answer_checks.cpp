@@ -97,13 +97,27 @@ void TurnClockByKeys(ClockId id, InputCode& code, char& key) {
         key = ReadKey();
         switch (key) {
             // A delta of 12 hours is a full turn of the dial: no change of the hour.
-            case '1': AdvanceClock(id, ClockTime{1, 0, 0}); continue;
-            case '2': AdvanceClock(id, ClockTime{12, 1, 0}); continue;
-            case '3': AdvanceClock(id, ClockTime{12, 0, 1}); continue;
-            case ',': code = CodeComma; return;
-            case 'v': code = CodeLetterV; return;
-            case '\r': code = CodeEnter; return;
-            default: code = CodeOther; return;
+            case '1':
+                AdvanceClock(id, ClockTime{1, 0, 0});
+                continue;
+            case '2':
+                AdvanceClock(id, ClockTime{12, 1, 0});
+                continue;
+            case '3':
+                AdvanceClock(id, ClockTime{12, 0, 1});
+                continue;
+            case ',':
+                code = CodeComma;
+                return;
+            case 'v':
+                code = CodeLetterV;
+                return;
+            case '\r':
+                code = CodeEnter;
+                return;
+            default:
+                code = CodeOther;
+                return;
         }
     }
 }

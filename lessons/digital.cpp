@@ -3,10 +3,10 @@
 #include "clock/clock.h"
 #include "kit/fields.h"
 #include "kit/screen.h"
-#include "lessons/page_text.h"
-#include "lessons/page_end.h"
-#include "lessons/pages.h"
 #include "lessons/answer_checks.h"
+#include "lessons/page_end.h"
+#include "lessons/page_text.h"
+#include "lessons/pages.h"
 #include "platform/graph.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "clock/clock.h"
 #include "kit/screen.h"
-#include "lessons/page_text.h"
 #include "lessons/page_end.h"
+#include "lessons/page_text.h"
 #include "lessons/pages.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -20,11 +20,11 @@ namespace {
 // leaves the hand in the colour it had.
 struct LegendPhase {
     int color;
-    int caption;                                   // lesson line, drawn at (1, 40)
-    void (*sample)(int, int, int, int);            // a short line in the hand's style
+    int caption;                         // lesson line, drawn at (1, 40)
+    void (*sample)(int, int, int, int);  // a short line in the hand's style
     std::array<int, 4> samplePoints;
     void (*flash)(ClockId);
-    int limit;                                     // the phase ends once n exceeds it
+    int limit;  // the phase ends once n exceeds it
 };
 
 constexpr std::array<LegendPhase, 3> Legend{{

@@ -6,8 +6,8 @@
 #include "kit/fields.h"
 #include "kit/screen.h"
 #include "lessons/page_end.h"
-#include "lessons/pages.h"
 #include "lessons/page_text.h"
+#include "lessons/pages.h"
 #include "platform/graph.h"
 #include "store/lesson_text.h"
 #include "store/pupil.h"
@@ -80,7 +80,7 @@ void DateEntryPage(PageExit& exit) {
         VecLine(1, 90, 403);
         OutTextXY(1, 110,
                   Joined(LessonText(404) + IntToStr(day) + LessonText(405) + IntToStr(month) + LessonText(405) +
-                      IntToStr(year)));
+                         IntToStr(year)));
     }
 
     FontLine(1, 180, 406);

@@ -110,10 +110,9 @@ std::vector<Point> EllipseOutline(std::int64_t rx, std::int64_t ry) {
 // The angle of an outline point, in degrees 0..360, measured like the angles
 // of Arc: the parameter t of (rx cos t, ry sin t).
 double PointAngle(const Point& p, std::int64_t rx, std::int64_t ry) {
-    double angle = (rx > 0 && ry > 0)
-                       ? std::atan2(static_cast<double>(p.y) * static_cast<double>(rx),
-                                    static_cast<double>(p.x) * static_cast<double>(ry))
-                       : std::atan2(static_cast<double>(p.y), static_cast<double>(p.x));
+    double angle = (rx > 0 && ry > 0) ? std::atan2(static_cast<double>(p.y) * static_cast<double>(rx),
+                                                   static_cast<double>(p.x) * static_cast<double>(ry))
+                                      : std::atan2(static_cast<double>(p.y), static_cast<double>(p.x));
     angle = angle * 180.0 / std::numbers::pi;
     if (angle < 0) angle += 360.0;
     return angle;

@@ -173,11 +173,21 @@ void SetLineStyle(int style, unsigned pattern, int thickness) {
     state.line.style = style;
     state.line.thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
     switch (style) {
-        case SolidLn: state.line.pattern = 0xFFFF; break;
-        case DottedLn: state.line.pattern = 0xCCCC; break;
-        case 2: state.line.pattern = 0xFC78; break;  // centre line
-        case DashedLn: state.line.pattern = 0xF8F8; break;
-        default: state.line.pattern = pattern & 0xFFFF; break;  // the caller's own bits
+        case SolidLn:
+            state.line.pattern = 0xFFFF;
+            break;
+        case DottedLn:
+            state.line.pattern = 0xCCCC;
+            break;
+        case 2:
+            state.line.pattern = 0xFC78;
+            break;  // centre line
+        case DashedLn:
+            state.line.pattern = 0xF8F8;
+            break;
+        default:
+            state.line.pattern = pattern & 0xFFFF;
+            break;  // the caller's own bits
     }
 }
 
@@ -313,8 +323,7 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
     std::size_t i = ImageHeader;
     for (std::int64_t row = 0; row < h; ++row) {
         for (std::int64_t col = 0; col < w; ++col) {
-            buffer[i++] = static_cast<std::uint8_t>(
-                GetPixel(static_cast<int>(x1 + col), static_cast<int>(y1 + row)));
+            buffer[i++] = static_cast<std::uint8_t>(GetPixel(static_cast<int>(x1 + col), static_cast<int>(y1 + row)));
         }
     }
 }
@@ -336,11 +345,21 @@ void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int op) {
             std::uint8_t& pixel = state.pixels[static_cast<std::size_t>(ay * ScreenWidth + ax)];
             const std::uint8_t value = buffer[ImageHeader + static_cast<std::size_t>(row * w + col)] & 3;
             switch (op) {
-                case XORPut: pixel = pixel ^ value; break;
-                case 2: pixel = pixel | value; break;          // OR
-                case 3: pixel = pixel & value; break;          // AND
-                case 4: pixel = static_cast<std::uint8_t>(~value & 3); break;  // NOT (copy inverted)
-                default: pixel = value; break;                 // copy
+                case XORPut:
+                    pixel = pixel ^ value;
+                    break;
+                case 2:
+                    pixel = pixel | value;
+                    break;  // OR
+                case 3:
+                    pixel = pixel & value;
+                    break;  // AND
+                case 4:
+                    pixel = static_cast<std::uint8_t>(~value & 3);
+                    break;  // NOT (copy inverted)
+                default:
+                    pixel = value;
+                    break;  // copy
             }
         }
     }

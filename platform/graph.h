@@ -71,10 +71,29 @@ int GetX();
 int GetY();
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
 
-struct LineSettings { int style; unsigned pattern; int thickness; };
-struct FillSettings { int pattern; int color; };
-struct TextSettings { int font; int direction; int size; int horiz; int vert; };
-struct ViewPortSettings { int x1; int y1; int x2; int y2; bool clip; };
+struct LineSettings {
+    int style;
+    unsigned pattern;
+    int thickness;
+};
+struct FillSettings {
+    int pattern;
+    int color;
+};
+struct TextSettings {
+    int font;
+    int direction;
+    int size;
+    int horiz;
+    int vert;
+};
+struct ViewPortSettings {
+    int x1;
+    int y1;
+    int x2;
+    int y2;
+    bool clip;
+};
 LineSettings GetLineSettings();
 FillSettings GetFillSettings();
 TextSettings GetTextSettings();
@@ -108,9 +127,9 @@ void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int op);
 // Default 8x8 font (ASCII and the Hebrew letters of code page 862),
 // magnification 1..3, drawn with the current justification.
 void OutTextXY(int x, int y, std::string_view text);
-void OutText(std::string_view text);  // at the current position, which moves on (left justification)
-int TextWidth(std::string_view text);  // 8 * magnification * length
-int TextHeight(std::string_view text); // 8 * magnification
+void OutText(std::string_view text);    // at the current position, which moves on (left justification)
+int TextWidth(std::string_view text);   // 8 * magnification * length
+int TextHeight(std::string_view text);  // 8 * magnification
 
 // For hosts and tests: the pixels, rows from top to bottom, and a counter
 // that changes whenever a pixel may have changed (hosts present only then).

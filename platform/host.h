@@ -20,7 +20,7 @@ public:
     virtual void WaitForKey() = 0;        // returns once the buffer holds a key
     virtual void PollKeys() = 0;          // delivers the keys that are due, without waiting
     virtual void Wait(unsigned ms) = 0;   // Delay
-    virtual void KeyRead(char /*ch*/) {}      // every character that ReadKey returns
+    virtual void KeyRead(char /*ch*/) {}  // every character that ReadKey returns
     virtual std::uint64_t NowMs() = 0;    // milliseconds since the program started
 
     // Speaker.

@@ -9,8 +9,8 @@
 namespace {
 
 std::array<keyboard::Key, keyboard::BufferSize> buffer{};
-int head = 0;   // the oldest key
-int count = 0;  // keys in the buffer
+int head = 0;                             // the oldest key
+int count = 0;                            // keys in the buffer
 std::optional<std::uint8_t> pendingScan;  // the second half of a key already half read
 
 keyboard::Key PopKey() {

@@ -13,7 +13,7 @@ namespace keyboard {
 inline constexpr int BufferSize = 15;
 
 // Scan codes of keys without a character.
-inline constexpr std::uint8_t ScanF1 = 0x3B;   // F1..F10 are 0x3B..0x44
+inline constexpr std::uint8_t ScanF1 = 0x3B;  // F1..F10 are 0x3B..0x44
 inline constexpr std::uint8_t ScanF11 = 0x85;
 inline constexpr std::uint8_t ScanF12 = 0x86;
 inline constexpr std::uint8_t ScanHome = 0x47;

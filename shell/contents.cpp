@@ -7,9 +7,9 @@
 #include "kit/screen.h"
 #include "lessons/page_text.h"
 #include "platform/graph.h"
-#include "store/lesson_text.h"
 #include "shell/contents.h"
 #include "shell/page_table.h"
+#include "store/lesson_text.h"
 #include "vectext/vectext.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/system.h"
-#include "store/lesson_text.h"
-#include "store/pupil.h"
 #include "shell/contents.h"
 #include "shell/page_table.h"
+#include "store/lesson_text.h"
+#include "store/pupil.h"
 
 namespace {
 
@@ -58,9 +58,15 @@ void RunPass() {
     // Any other number shows nothing and keeps the last page's result.
 
     switch (LastExit) {
-        case NextPage: ++PageNumber; break;
-        case PreviousPage: --PageNumber; break;
-        case LeaveTutorial: TutorialFinished = true; break;
+        case NextPage:
+            ++PageNumber;
+            break;
+        case PreviousPage:
+            --PageNumber;
+            break;
+        case LeaveTutorial:
+            TutorialFinished = true;
+            break;
     }
 }
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,8 +23,6 @@
 #include "support/test_host.h"
 
 namespace {
-
-
 
 // The pixels of a rectangle, corners included.
 Pixels Region(const Pixels& px, int x1, int y1, int x2, int y2) {
@@ -116,24 +114,16 @@ TEST(TimesClose, CountsMinutesSinceMidnightWithoutWrapAround) {
         bool close;
     };
     const Case cases[] = {
-        {T(3, 2), T(3, 0), 2, true},
-        {T(2, 58), T(3, 0), 2, true},
-        {T(3, 3), T(3, 0), 2, false},
-        {T(2, 57), T(3, 0), 2, false},
-        {T(3, 0), T(3, 3), 2, false},
-        {T(1, 0), T(12, 59), 2, false},   // 719 minutes apart
-        {T(12, 59), T(1, 0), 2, false},
-        {T(13, 0), T(1, 0), 2, false},    // 720 apart
-        {T(15, 0), T(3, 0), 2, false},
-        {T(13, 0), T(1, 0), 720, true},
+        {T(3, 2), T(3, 0), 2, true},         {T(2, 58), T(3, 0), 2, true},
+        {T(3, 3), T(3, 0), 2, false},        {T(2, 57), T(3, 0), 2, false},
+        {T(3, 0), T(3, 3), 2, false},        {T(1, 0), T(12, 59), 2, false},  // 719 minutes apart
+        {T(12, 59), T(1, 0), 2, false},      {T(13, 0), T(1, 0), 2, false},   // 720 apart
+        {T(15, 0), T(3, 0), 2, false},       {T(13, 0), T(1, 0), 720, true},
         {T(3, 0, 59), T(3, 2, 0), 2, true},  // seconds do not count
-        {T(3, 0, 0), T(3, 3, 59), 2, false},
-        {T(7, 7), T(7, 7), 0, true},
-        {T(7, 7), T(7, 8), 0, false},
-        {T(24, 59), T(1, 0), 2, false},
+        {T(3, 0, 0), T(3, 3, 59), 2, false}, {T(7, 7), T(7, 7), 0, true},
+        {T(7, 7), T(7, 8), 0, false},        {T(24, 59), T(1, 0), 2, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TimesClose(c.a, c.b, c.tolerance), c.close) << Str(c.a) << " vs " << Str(c.b);
+    for (const Case& c : cases) EXPECT_EQ(TimesClose(c.a, c.b, c.tolerance), c.close) << Str(c.a) << " vs " << Str(c.b);
 }
 
 // ---- TurnClockByKeys --------------------------------------------------------
@@ -183,10 +173,17 @@ TEST(TurnClockByKeys, EveryOtherKeyEndsTheTurning) {
         char key;
     };
     const Case cases[] = {
-        {"\r", CodeEnter, '\r'},   {",", CodeComma, ','},    {"v", CodeLetterV, 'v'},
-        {"x", CodeOther, 'x'},     {"V", CodeOther, 'V'},    {" ", CodeOther, ' '},
-        {"0", CodeOther, '0'},     {"4", CodeOther, '4'},    {"\x1b", CodeOther, '\x1b'},
-        {"12x", CodeOther, 'x'},   {std::string("\x01\x51", 2), CodeOther, '\0'},
+        {"\r", CodeEnter, '\r'},
+        {",", CodeComma, ','},
+        {"v", CodeLetterV, 'v'},
+        {"x", CodeOther, 'x'},
+        {"V", CodeOther, 'V'},
+        {" ", CodeOther, ' '},
+        {"0", CodeOther, '0'},
+        {"4", CodeOther, '4'},
+        {"\x1b", CodeOther, '\x1b'},
+        {"12x", CodeOther, 'x'},
+        {std::string("\x01\x51", 2), CodeOther, '\0'},
     };
     for (const Case& c : cases) {
         TestHost host;
@@ -227,7 +224,7 @@ TEST_F(AnswerTest, ReadTimeTakesHourThenMinuteAndKeepsTheSecond) {
         {",", CodeComma, T(7, 45, 33), 0},
         {"v", CodeLetterV, T(7, 45, 33), 0},
         {" ", CodeOther, T(7, 45, 33), 0},
-        {"3\r,", CodeComma, T(7, 45, 33), 0},   // an accepted hour is dropped
+        {"3\r,", CodeComma, T(7, 45, 33), 0},  // an accepted hour is dropped
         {"3\rv", CodeLetterV, T(7, 45, 33), 0},
         {"3\r ", CodeOther, T(7, 45, 33), 0},
         {"99\r3\r1,", CodeComma, T(7, 45, 33), 1},
@@ -303,21 +300,20 @@ TEST_P(CheckClockAnswerCases, JudgesTheClockWithinTwoMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CheckClockAnswerCases,
-    ::testing::Values(
-        ClockCase{"RightAtOnce", T(3, 0), "\r", T(3, 0), CodeRight, 25, T(3, 0)},
-        ClockCase{"TwoMinutesLateIsRight", T(3, 0), "22\r", T(3, 0), CodeRight, 25, T(3, 2)},
-        ClockCase{"TwoMinutesEarlyIsRight", T(2, 55), "222\r", T(3, 0), CodeRight, 25, T(2, 58)},
-        ClockCase{"HourKeys", T(12, 0), "111\r", T(3, 0), CodeRight, 25, T(3, 0)},
-        ClockCase{"ThreeMinutesLateTwice", T(3, 0), "222\r|\r", T(3, 0), CodeWrong, 50, T(3, 3)},
-        ClockCase{"NoWrapAroundAtTwelve", T(1, 0), "\r|\r", T(12, 59), CodeWrong, 50, T(1, 0)},
-        ClockCase{"RightOnTheSecondTry", T(2, 50), "\r|2222222222\r", T(3, 0), CodeRight, 50, T(3, 0)},
-        // Special keys end the question at once, without judging the clock.
-        ClockCase{"CommaOnARightClock", T(3, 0), ",", T(3, 0), CodeComma, 0, T(3, 0)},
-        ClockCase{"LetterV", T(3, 0), "2v", T(3, 0), CodeLetterV, 0, T(3, 1)},
-        ClockCase{"OtherKey", T(3, 0), "x", T(3, 0), CodeOther, 0, T(3, 0)},
-        ClockCase{"UpperV", T(3, 0), "V", T(3, 0), CodeOther, 0, T(3, 0)},
-        ClockCase{"EscIsAnOtherKey", T(3, 0), "\x1b", T(3, 0), CodeOther, 0, T(3, 0)},
-        ClockCase{"CommaOnTheSecondTry", T(4, 0), "\r|,", T(3, 0), CodeComma, 25, T(4, 0)}),
+    ::testing::Values(ClockCase{"RightAtOnce", T(3, 0), "\r", T(3, 0), CodeRight, 25, T(3, 0)},
+                      ClockCase{"TwoMinutesLateIsRight", T(3, 0), "22\r", T(3, 0), CodeRight, 25, T(3, 2)},
+                      ClockCase{"TwoMinutesEarlyIsRight", T(2, 55), "222\r", T(3, 0), CodeRight, 25, T(2, 58)},
+                      ClockCase{"HourKeys", T(12, 0), "111\r", T(3, 0), CodeRight, 25, T(3, 0)},
+                      ClockCase{"ThreeMinutesLateTwice", T(3, 0), "222\r|\r", T(3, 0), CodeWrong, 50, T(3, 3)},
+                      ClockCase{"NoWrapAroundAtTwelve", T(1, 0), "\r|\r", T(12, 59), CodeWrong, 50, T(1, 0)},
+                      ClockCase{"RightOnTheSecondTry", T(2, 50), "\r|2222222222\r", T(3, 0), CodeRight, 50, T(3, 0)},
+                      // Special keys end the question at once, without judging the clock.
+                      ClockCase{"CommaOnARightClock", T(3, 0), ",", T(3, 0), CodeComma, 0, T(3, 0)},
+                      ClockCase{"LetterV", T(3, 0), "2v", T(3, 0), CodeLetterV, 0, T(3, 1)},
+                      ClockCase{"OtherKey", T(3, 0), "x", T(3, 0), CodeOther, 0, T(3, 0)},
+                      ClockCase{"UpperV", T(3, 0), "V", T(3, 0), CodeOther, 0, T(3, 0)},
+                      ClockCase{"EscIsAnOtherKey", T(3, 0), "\x1b", T(3, 0), CodeOther, 0, T(3, 0)},
+                      ClockCase{"CommaOnTheSecondTry", T(4, 0), "\r|,", T(3, 0), CodeComma, 25, T(4, 0)}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- CheckDigitAnswer ---------------------------------------------------------
@@ -329,16 +325,10 @@ TEST_F(AnswerTest, CheckDigitAnswerGivesTwoTries) {
         std::size_t promptFrames;
     };
     const Case cases[] = {
-        {"7", CodeRight, 25},
-        {"5|7", CodeRight, 50},
-        {"5|6", CodeWrong, 50},
+        {"7", CodeRight, 25},     {"5|7", CodeRight, 50}, {"5|6", CodeWrong, 50},
         {"\r|\r", CodeWrong, 50},  // Enter on the empty field is a wrong answer
-        {"\r|7", CodeRight, 50},
-        {"V|7", CodeRight, 50},
-        {",", CodeComma, 0},
-        {"v", CodeLetterV, 0},
-        {" ", CodeOther, 0},
-        {"5|,", CodeComma, 25},
+        {"\r|7", CodeRight, 50},  {"V|7", CodeRight, 50}, {",", CodeComma, 0},
+        {"v", CodeLetterV, 0},    {" ", CodeOther, 0},    {"5|,", CodeComma, 25},
     };
     for (const Case& c : cases) {
         TestHost host;
@@ -427,7 +417,7 @@ TEST_F(AnswerTest, SecondTryPromptAppearsOnlyBetweenTheTries) {
     struct Case {
         const char* name;
         std::function<void(InputCode&)> check;
-        std::string keys;  // two wrong answers
+        std::string keys;          // two wrong answers
         std::size_t secondTryKey;  // index of the first key read of the second try
         std::string prompt;
     };

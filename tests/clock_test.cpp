@@ -20,9 +20,6 @@
 
 namespace {
 
-
-
-
 void Clear(int color = 0) {
     SetFillStyle(color == 0 ? EmptyFill : SolidFill, color);
     Bar(0, 0, GetMaxX(), GetMaxY());
@@ -83,7 +80,6 @@ void DrawExpectedHands(const Face& f, Angles a, int color) {
     Line(f.x, f.y, h.x, h.y);
     SetLineStyle(SolidLn, 0, NormWidth);
 }
-
 
 // The cells of numeral h: around the point at 0.83 of the radius, the first
 // cell's corner 4 left of and 3 above it, 3 further left for 10..12.
@@ -268,8 +264,14 @@ TEST(ClockRegistry, OperationsOnAnEmptySlot) {
     };
     ClockTime read{7, 8, 9};
     const std::vector<Op> ops{
-        {"ShowClock", [](ClockId id) { ShowClock(id, {3, 0, 0}); }},
-        {"AdvanceClock", [](ClockId id) { AdvanceClock(id, {1, 0, 0}); }},
+        {"ShowClock",
+         [](ClockId id) {
+             ShowClock(id, {3, 0, 0});
+         }},
+        {"AdvanceClock",
+         [](ClockId id) {
+             AdvanceClock(id, {1, 0, 0});
+         }},
         {"GetClockTime", [&read](ClockId id) { GetClockTime(id, read); }},
         {"HideClock", [](ClockId id) { HideClock(id); }},
         {"FlashSecondHand", [](ClockId id) { FlashSecondHand(id); }},
@@ -337,12 +339,12 @@ TEST_P(ClockStep, CarriesAndKeepsTheTwelveHourDial) {
 
 INSTANTIATE_TEST_SUITE_P(
     Model, ClockStep,
-    ::testing::Values(StepCase{true, {11, 59, 59}, {12, 0, 1}, {12, 0, 0}},   // one second carries to noon
+    ::testing::Values(StepCase{true, {11, 59, 59}, {12, 0, 1}, {12, 0, 0}},     // one second carries to noon
                       StepCase{false, {11, 59, 59}, {12, 0, 1}, {11, 59, 59}},  // no second hand: seconds ignored
                       StepCase{false, {3, 59, 0}, {12, 0, 59}, {3, 59, 0}},
                       StepCase{false, {12, 30, 0}, {1, 0, 0}, {1, 30, 0}},
                       StepCase{false, {9, 45, 0}, {12, 30, 0}, {10, 15, 0}},
-                      StepCase{false, {15, 0, 0}, {12, 1, 0}, {3, 1, 0}},     // a stored 15 folds onto the dial
+                      StepCase{false, {15, 0, 0}, {12, 1, 0}, {3, 1, 0}},      // a stored 15 folds onto the dial
                       StepCase{false, {11, 50, 0}, {12, 59, 0}, {12, 49, 0}},  // never hour 0
                       StepCase{true, {12, 59, 30}, {0, 0, 45}, {1, 0, 15}},    // two carries and 13 -> 1
                       StepCase{true, {24, 0, 0}, {12, 0, 0}, {12, 0, 0}},
@@ -513,8 +515,8 @@ TEST(ClockFace, SteppingNeverTouchesTheFace) {
         }
         ClockTime t{};
         GetClockTime(id, t);
-        ASSERT_TRUE(SameTime(t, {static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(m),
-                                 static_cast<std::uint8_t>(s)}))
+        ASSERT_TRUE(
+            SameTime(t, {static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(s)}))
             << Show(t);
         EXPECT_EQ(GetColor(), 3);
         EXPECT_EQ(GetLineSettings().style, SolidLn);
@@ -658,9 +660,9 @@ TEST(ClockHandLines, SamplesKeepTheirHandsStyle) {
         int style;
         int thickness;
     };
-    for (const Sample& s : {Sample{"second", SecondHandLine, DottedLn, NormWidth},
-                            Sample{"minute", MinuteHandLine, SolidLn, NormWidth},
-                            Sample{"hour", HourHandLine, DashedLn, ThickWidth}}) {
+    for (const Sample& s :
+         {Sample{"second", SecondHandLine, DottedLn, NormWidth}, Sample{"minute", MinuteHandLine, SolidLn, NormWidth},
+          Sample{"hour", HourHandLine, DashedLn, ThickWidth}}) {
         TestHost host;
         SetColor(1);
         SetLineStyle(s.style == SolidLn ? DashedLn : SolidLn, 0, s.thickness == NormWidth ? ThickWidth : NormWidth);

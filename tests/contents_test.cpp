@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "store/lesson_text.h"
 #include "shell/contents.h"
+#include "store/lesson_text.h"
 #include "support/replay_run.h"
 #include "support/test_host.h"
 
@@ -23,14 +23,35 @@ struct ChoiceCase {
 };
 
 const ChoiceCase ChoiceCases[] = {
-    {"1", 2, 0}, {"2", 6, 0}, {"3", 10, 0}, {"4", 12, 0}, {"5", 14, 0}, {"6", 17, 0}, {"7", 18, 0}, {"8", 20, 0},
+    {"1", 2, 0},
+    {"2", 6, 0},
+    {"3", 10, 0},
+    {"4", 12, 0},
+    {"5", 14, 0},
+    {"6", 17, 0},
+    {"7", 18, 0},
+    {"8", 20, 0},
     // outside 1..8, and the three special keys: the first lesson page
-    {"0", 2, 0}, {"9", 2, 0}, {" ", 2, 0}, {",", 2, 0}, {"v", 2, 0},
+    {"0", 2, 0},
+    {"9", 2, 0},
+    {" ", 2, 0},
+    {",", 2, 0},
+    {"v", 2, 0},
     // refused, with a beep, and the pupil types again
-    {"\x1b" "4", 12, 1},   // Esc does not leave the tutorial here
-    {"\x01" "4", 12, 2},   // PgUp: two key codes, two beeps
-    {"\r" "4", 12, 1},     // Enter on the empty field
-    {"a" "V" "-" "3", 10, 3},
+    {"\x1b"
+     "4",
+     12, 1},  // Esc does not leave the tutorial here
+    {"\x01"
+     "4",
+     12, 2},  // PgUp: two key codes, two beeps
+    {"\r"
+     "4",
+     12, 1},  // Enter on the empty field
+    {"a"
+     "V"
+     "-"
+     "3",
+     10, 3},
 };
 
 TEST(ContentsPage, ReturnsThePageOfTheTypedDigit) {

@@ -19,8 +19,6 @@
 
 namespace {
 
-
-
 std::size_t Beeps(const TestHost& host) { return host.Events("sound 400").size(); }
 
 // ---- FlushKeys ------------------------------------------------------------
@@ -31,8 +29,7 @@ TEST(FlushKeys, DiscardsWaitingKeysButNotLaterOnes) {
     host.PressScan(keyboard::ScanPgUp);
     host.Press('z', 500);  // pressed half a second after the last read
     FlushKeys();
-    EXPECT_EQ(host.Events("key"),
-              (std::vector<std::string>{"key 97", "key 98", "key 99", "key 0", "key 73"}));
+    EXPECT_EQ(host.Events("key"), (std::vector<std::string>{"key 97", "key 98", "key 99", "key 0", "key 73"}));
     EXPECT_FALSE(KeyPressed());
     EXPECT_EQ(host.KeysLeft(), 1u);
     EXPECT_EQ(host.now, 0u);  // flushing never waits
@@ -71,13 +68,10 @@ TEST_P(ReadTextCases, EndsAsTheKeyTells) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, ReadTextCases,
     ::testing::Values(
-        TextCase{"Enter", "12\r", 3, "12", CodeEnter, 3},
-        TextCase{"EnterAtOnce", "\r", 3, "", CodeEnter, 1},
+        TextCase{"Enter", "12\r", 3, "12", CodeEnter, 3}, TextCase{"EnterAtOnce", "\r", 3, "", CodeEnter, 1},
         TextCase{"FullField", "123", 3, "123", CodeEnter, 3},
-        TextCase{"LengthOneNeedsNoEnter", "x", 1, "x", CodeEnter, 1},
-        TextCase{"Comma", "4,", 3, "4", CodeComma, 2},
-        TextCase{"LowerV", "7v", 3, "7", CodeLetterV, 2},
-        TextCase{"UpperVIsOrdinary", "V\r", 3, "V", CodeEnter, 2},
+        TextCase{"LengthOneNeedsNoEnter", "x", 1, "x", CodeEnter, 1}, TextCase{"Comma", "4,", 3, "4", CodeComma, 2},
+        TextCase{"LowerV", "7v", 3, "7", CodeLetterV, 2}, TextCase{"UpperVIsOrdinary", "V\r", 3, "V", CodeEnter, 2},
         TextCase{"Blank", "ab ", 3, "ab", CodeOther, 3},
         TextCase{"EscAndBackspaceAreOrdinary", "\x1b\b\r", 3, "\x1b\b", CodeEnter, 3},
         // F1 is two keys of its own: the 0 and the scan code 59 (';').
@@ -109,17 +103,47 @@ struct ConversionCase {
 
 TEST(TextToInt, ConvertsTheNumberFormsAndRefusesTheRest) {
     const ConversionCase cases[] = {
-        {"7", 7},          {"+7", 7},         {"-12", -12},       {"0", 0},
-        {"-0", 0},         {"007", 7},        {"  42", 42},       {" -3", -3},
-        {"$1F", 31},       {"$ff", 255},      {"+$10", 16},       {"-$A", -10},
-        {"32767", 32767},  {"-32768", -32768}, {"$7FFF", 32767},  {"-$8000", -32768},
-        {"", {}},          {" ", {}},         {"+", {}},          {"-", {}},
-        {"$", {}},         {"-$", {}},        {"a", {}},          {"7a", {}},
-        {"12 ", {}},       {"1-", {}},        {"--1", {}},        {"+-1", {}},
-        {"$-1", {}},       {"$G", {}},        {"0x10", {}},       {"1.5", {}},
-        {"1,5", {}},       {"32768", {}},     {"-32769", {}},     {"$8000", {}},
-        {"$FFFF", {}},     {"$FFFFF", {}},    {"99999999999999999999999", {}},
-        {"-$FFFFFFFFFFFFFFFFFFFF", {}},       {std::string_view("1\0", 2), {}},
+        {"7", 7},
+        {"+7", 7},
+        {"-12", -12},
+        {"0", 0},
+        {"-0", 0},
+        {"007", 7},
+        {"  42", 42},
+        {" -3", -3},
+        {"$1F", 31},
+        {"$ff", 255},
+        {"+$10", 16},
+        {"-$A", -10},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"$7FFF", 32767},
+        {"-$8000", -32768},
+        {"", {}},
+        {" ", {}},
+        {"+", {}},
+        {"-", {}},
+        {"$", {}},
+        {"-$", {}},
+        {"a", {}},
+        {"7a", {}},
+        {"12 ", {}},
+        {"1-", {}},
+        {"--1", {}},
+        {"+-1", {}},
+        {"$-1", {}},
+        {"$G", {}},
+        {"0x10", {}},
+        {"1.5", {}},
+        {"1,5", {}},
+        {"32768", {}},
+        {"-32769", {}},
+        {"$8000", {}},
+        {"$FFFF", {}},
+        {"$FFFFF", {}},
+        {"99999999999999999999999", {}},
+        {"-$FFFFFFFFFFFFFFFFFFFF", {}},
+        {std::string_view("1\0", 2), {}},
     };
     for (const auto& c : cases) {
         std::int16_t value = 99;
@@ -200,25 +224,23 @@ TEST_P(ReadNumberCases, GivesAValidNumberOrASpecialKey) {
     EXPECT_EQ(host.KeysLeft(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ReadNumberCases,
-    ::testing::Values(
-        NumberCase{"Digit", "7\r", 4, 7, CodeEnter, 0},
-        NumberCase{"PlusSign", "+7\r", 4, 7, CodeEnter, 0},
-        NumberCase{"MinusSign", "-12\r", 4, -12, CodeEnter, 0},
-        NumberCase{"Hexadecimal", "$1F\r", 4, 31, CodeEnter, 0},
-        NumberCase{"FullFieldNeedsNoEnter", "9999", 4, 9999, CodeEnter, 0},
-        NumberCase{"FullHexField", "$fff", 4, 4095, CodeEnter, 0},
-        NumberCase{"EmptyEnterBeepsAndAsksAgain", "\r7\r", 4, 7, CodeEnter, 1},
-        NumberCase{"LetterBeepsAndAsksAgain", "a\r+\r-\r5\r", 4, 5, CodeEnter, 3},
-        NumberCase{"CommaKeepsTheValue", ",", 4, 42, CodeComma, 0},
-        NumberCase{"VKeepsTheValue", "12v", 4, 42, CodeLetterV, 0},
-        NumberCase{"BlankKeepsTheValue", " ", 4, 42, CodeOther, 0},
-        // The refused entry stored 0 before the special key came.
-        NumberCase{"SpecialKeyAfterARefusedEntry", "x\r,", 4, 0, CodeComma, 1},
-        NumberCase{"TooLargeForSixteenBits", "$FFFFF,", 6, 0, CodeComma, 1},
-        NumberCase{"LongestNumberThatFits", "-32768", 6, -32768, CodeEnter, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ReadNumberCases,
+                         ::testing::Values(NumberCase{"Digit", "7\r", 4, 7, CodeEnter, 0},
+                                           NumberCase{"PlusSign", "+7\r", 4, 7, CodeEnter, 0},
+                                           NumberCase{"MinusSign", "-12\r", 4, -12, CodeEnter, 0},
+                                           NumberCase{"Hexadecimal", "$1F\r", 4, 31, CodeEnter, 0},
+                                           NumberCase{"FullFieldNeedsNoEnter", "9999", 4, 9999, CodeEnter, 0},
+                                           NumberCase{"FullHexField", "$fff", 4, 4095, CodeEnter, 0},
+                                           NumberCase{"EmptyEnterBeepsAndAsksAgain", "\r7\r", 4, 7, CodeEnter, 1},
+                                           NumberCase{"LetterBeepsAndAsksAgain", "a\r+\r-\r5\r", 4, 5, CodeEnter, 3},
+                                           NumberCase{"CommaKeepsTheValue", ",", 4, 42, CodeComma, 0},
+                                           NumberCase{"VKeepsTheValue", "12v", 4, 42, CodeLetterV, 0},
+                                           NumberCase{"BlankKeepsTheValue", " ", 4, 42, CodeOther, 0},
+                                           // The refused entry stored 0 before the special key came.
+                                           NumberCase{"SpecialKeyAfterARefusedEntry", "x\r,", 4, 0, CodeComma, 1},
+                                           NumberCase{"TooLargeForSixteenBits", "$FFFFF,", 6, 0, CodeComma, 1},
+                                           NumberCase{"LongestNumberThatFits", "-32768", 6, -32768, CodeEnter, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ReadNumber, ClearsHeightTimesLengthTooAndAgainAfterARefusal) {
     struct Field {
@@ -287,15 +309,15 @@ TEST_P(ReadNameCases, StoresTheLettersInDisplayOrderRightAligned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ReadNameCases,
-    ::testing::Values(
-        NameCase{"ThreeLetters", "ert\r", 10, std::string(7, ' ') + Alef + Resh + Qof, 0},
-        NameCase{"FourLettersLastTypedFirst", "asdf\r", 10, std::string(6, ' ') + Kaf + Gimel + Dalet + Shin, 0},
-        NameCase{"EnterAtOnce", "\r", 10, std::string(10, ' '), 0},
-        NameCase{"FullFieldNeedsNoEnterAndFlushes", "ert.xyz", 3, std::string{Alef, Resh, Qof}, 0},
-        NameCase{"FullFieldOfFour", "ert.\r", 4, std::string{FinalTsadi, Alef, Resh, Qof}, 0},
-        NameCase{"RefusedKeysBeepAndKeepThePlace", "e\bqQ1r\r", 3, std::string(" ") + Resh + Qof, 4},
-        // The 0 of F1 beeps; its scan code 59 is the semicolon's, final pe.
-        NameCase{"F1EntersFinalPe", std::string("\x01\x3b\r", 3), 5, std::string(4, ' ') + FinalPe, 1}),
+    ::testing::Values(NameCase{"ThreeLetters", "ert\r", 10, std::string(7, ' ') + Alef + Resh + Qof, 0},
+                      NameCase{"FourLettersLastTypedFirst", "asdf\r", 10,
+                               std::string(6, ' ') + Kaf + Gimel + Dalet + Shin, 0},
+                      NameCase{"EnterAtOnce", "\r", 10, std::string(10, ' '), 0},
+                      NameCase{"FullFieldNeedsNoEnterAndFlushes", "ert.xyz", 3, std::string{Alef, Resh, Qof}, 0},
+                      NameCase{"FullFieldOfFour", "ert.\r", 4, std::string{FinalTsadi, Alef, Resh, Qof}, 0},
+                      NameCase{"RefusedKeysBeepAndKeepThePlace", "e\bqQ1r\r", 3, std::string(" ") + Resh + Qof, 4},
+                      // The 0 of F1 beeps; its scan code 59 is the semicolon's, final pe.
+                      NameCase{"F1EntersFinalPe", std::string("\x01\x3b\r", 3), 5, std::string(4, ' ') + FinalPe, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ReadName, DrawsEachLetterNinePixelsLeftOfTheOneBefore) {

@@ -21,7 +21,6 @@ namespace {
 
 using PixelSet = std::set<std::pair<int, int>>;
 
-
 int ScreenAt(int x, int y) { return ScreenPixels()[static_cast<std::size_t>(y * ScreenWidth + x)]; }
 
 // The screen pixels of the given colour.
@@ -151,11 +150,10 @@ TEST(GraphStart, GenerationMovesWithDrawingOnly) {
     MoveTo(4, 4);
     EXPECT_EQ(ScreenGeneration(), before) << "state changes draw nothing";
     const std::vector<void (*)()> drawings = {
-        [] { PutPixel(1, 1, 3); },          [] { Line(0, 0, 9, 9); },
-        [] { Rectangle(2, 2, 8, 8); },      [] { Circle(50, 50, 9); },
-        [] { Arc(50, 50, 0, 90, 9); },      [] { Ellipse(50, 50, 0, 360, 9, 4); },
-        [] { Bar(0, 0, 3, 3); },            [] { FloodFill(100, 100, 3); },
-        [] { OutTextXY(10, 10, "A"); },     [] { OutText("B"); },
+        [] { PutPixel(1, 1, 3); }, [] { Line(0, 0, 9, 9); },       [] { Rectangle(2, 2, 8, 8); },
+        [] { Circle(50, 50, 9); }, [] { Arc(50, 50, 0, 90, 9); },  [] { Ellipse(50, 50, 0, 360, 9, 4); },
+        [] { Bar(0, 0, 3, 3); },   [] { FloodFill(100, 100, 3); }, [] { OutTextXY(10, 10, "A"); },
+        [] { OutText("B"); },
     };
     for (std::size_t i = 0; i < drawings.size(); ++i) {
         drawings[i]();
@@ -170,7 +168,7 @@ TEST(GraphLine, BresenhamLinesHitBothEndsAndFollowTheIdealLine) {
     const struct {
         int x1, y1, x2, y2;
     } lines[] = {
-        {10, 10, 60, 10}, {60, 20, 10, 20}, {30, 5, 30, 90}, {5, 5, 95, 95},  {100, 100, 10, 40},
+        {10, 10, 60, 10}, {60, 20, 10, 20}, {30, 5, 30, 90},    {5, 5, 95, 95}, {100, 100, 10, 40},
         {0, 199, 319, 0}, {50, 50, 53, 90}, {200, 30, 150, 38}, {7, 7, 7, 7},
     };
     for (const auto& l : lines) {
@@ -310,7 +308,7 @@ TEST(GraphCircle, ArcCoversItsAnglesCounterClockwiseFromThreeOClock) {
     const int ry = AspectRadius(r);  // 33
     const struct {
         int start, end;
-        bool (*inside)(int dx, int dy);  // dy upwards
+        bool (*inside)(int dx, int dy);         // dy upwards
         std::vector<std::pair<int, int>> ends;  // (dx, dy) points that must be drawn
     } arcs[] = {
         {0, 90, [](int dx, int dy) { return dx >= 0 && dy >= 0; }, {{40, 0}, {0, 33}}},
@@ -667,10 +665,9 @@ TEST(GraphText, JustificationMovesTheTextBox) {
         int horiz, vert, size;
         int left, top;  // where the text "Abc" drawn at (100, 80) lands
     } cases[] = {
-        {LeftText, TopText, 1, 100, 80},     {CenterText, CenterText, 1, 88, 76},
-        {CenterText, BottomText, 1, 88, 72}, {RightText, TopText, 1, 76, 80},
-        {CenterText, CenterText, 2, 76, 72}, {CenterText, BottomText, 3, 64, 56},
-        {LeftText, BottomText, 2, 100, 64},  {RightText, CenterText, 3, 28, 68},
+        {LeftText, TopText, 1, 100, 80},    {CenterText, CenterText, 1, 88, 76}, {CenterText, BottomText, 1, 88, 72},
+        {RightText, TopText, 1, 76, 80},    {CenterText, CenterText, 2, 76, 72}, {CenterText, BottomText, 3, 64, 56},
+        {LeftText, BottomText, 2, 100, 64}, {RightText, CenterText, 3, 28, 68},
     };
     for (const auto& c : cases) {
         const Pixels expected = PlainText(c.left, c.top, c.size, "Abc");

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "store/lesson_text.h"
 #include "shell/tutorial.h"
+#include "store/lesson_text.h"
 #include "support/test_host.h"
 
 // ---- recording the texts drawn ------------------------------------------------
@@ -69,12 +69,12 @@ void Record(Renderer r, int x, int y, std::string_view text) {
 
 // The linker sends the program's calls of the two text functions here
 // (--wrap, with their mangled names); __real_ names the functions themselves.
-void RealOutTextXY(int x, int y, std::string_view text) __asm__(
-    "__real__Z9OutTextXYiiSt17basic_string_viewIcSt11char_traitsIcEE");
-void RealOutTextVec(int x, int y, std::string_view text) __asm__(
-    "__real__Z10OutTextVeciiSt17basic_string_viewIcSt11char_traitsIcEE");
-void WrappedOutTextXY(int x, int y, std::string_view text) __asm__(
-    "__wrap__Z9OutTextXYiiSt17basic_string_viewIcSt11char_traitsIcEE");
+void RealOutTextXY(int x, int y,
+                   std::string_view text) __asm__("__real__Z9OutTextXYiiSt17basic_string_viewIcSt11char_traitsIcEE");
+void RealOutTextVec(int x, int y,
+                    std::string_view text) __asm__("__real__Z10OutTextVeciiSt17basic_string_viewIcSt11char_traitsIcEE");
+void WrappedOutTextXY(int x, int y,
+                      std::string_view text) __asm__("__wrap__Z9OutTextXYiiSt17basic_string_viewIcSt11char_traitsIcEE");
 void WrappedOutTextVec(int x, int y, std::string_view text) __asm__(
     "__wrap__Z10OutTextVeciiSt17basic_string_viewIcSt11char_traitsIcEE");
 
@@ -129,9 +129,12 @@ std::map<int, Row> ReadLayout() {
         } else {
             row.x = Number(x).value_or(-1);
         }
-        if (mode == "joined") row.mode = Mode::Joined;
-        else if (mode == "centre") row.mode = Mode::Centre;
-        else if (mode.starts_with("overlay:")) row.mode = Mode::Overlay;
+        if (mode == "joined")
+            row.mode = Mode::Joined;
+        else if (mode == "centre")
+            row.mode = Mode::Centre;
+        else if (mode.starts_with("overlay:"))
+            row.mode = Mode::Overlay;
         const auto dash = lines.find('-');
         const int first = Number(std::string_view(lines).substr(0, dash)).value_or(0);
         const int last =
@@ -172,11 +175,16 @@ std::deque<Key> ParseKeys(std::string_view script) {
         Key k;
         k.after = wait;
         wait = 0;
-        if (word == "<Enter>") k.ch = '\r';
-        else if (word == "<Space>") k.ch = ' ';
-        else if (word == "<PgUp>") k.scan = 0x49;
-        else if (word.starts_with('{')) k.special = word;
-        else k.ch = word[0];
+        if (word == "<Enter>")
+            k.ch = '\r';
+        else if (word == "<Space>")
+            k.ch = ' ';
+        else if (word == "<PgUp>")
+            k.scan = 0x49;
+        else if (word.starts_with('{'))
+            k.special = word;
+        else
+            k.ch = word[0];
         keys.push_back(k);
     }
     return keys;
@@ -224,8 +232,10 @@ private:
     }
 
     void PressKey(const Key& k) {
-        if (k.scan != 0) PressScan(k.scan, k.after);
-        else Press(k.ch, k.after);
+        if (k.scan != 0)
+            PressScan(k.scan, k.after);
+        else
+            Press(k.ch, k.after);
     }
 
     // The keys a special key stands for, from the draws the page has made.
@@ -414,8 +424,8 @@ void Parses(std::string_view text, const Chain& chain, const std::map<int, Row>&
         // Blanks are not found by their text: a first piece of blanks only starts the text.
         for (std::size_t p = 0; p <= (Blank(piece) ? 0u : 2u); ++p) starts.push_back(p);
     } else {
-        const std::size_t end = static_cast<std::size_t>(so_far.back().offset) +
-                                LessonLines[static_cast<std::size_t>(chain[i - 1])].size();
+        const std::size_t end =
+            static_cast<std::size_t>(so_far.back().offset) + LessonLines[static_cast<std::size_t>(chain[i - 1])].size();
         for (int c = 1; c <= rows.at(chain[i]).afterChars; ++c) starts.push_back(end + static_cast<std::size_t>(c));
     }
     for (const std::size_t s : starts) {
@@ -574,10 +584,10 @@ TEST(LayoutGuard, ARowThatDisagreesWithThePageIsCaught) {
         void (*change)(Row&);
     };
     const std::array<Case, 4> cases{{
-        {18, [](Row& r) { r.x += 1; }},          // a footer one pixel off
-        {10, [](Row& r) { r.font = "f1"; }},     // a body line in the wrong renderer
-        {444, [](Row& r) { r.x = 160; }},        // the reproach centred elsewhere
-        {430, [](Row& r) { r.afterChars = 9; }}, // less room for the name than the page joins in
+        {18, [](Row& r) { r.x += 1; }},           // a footer one pixel off
+        {10, [](Row& r) { r.font = "f1"; }},      // a body line in the wrong renderer
+        {444, [](Row& r) { r.x = 160; }},         // the reproach centred elsewhere
+        {430, [](Row& r) { r.afterChars = 9; }},  // less room for the name than the page joins in
     }};
     for (const Case& c : cases) {
         auto changed = rows;

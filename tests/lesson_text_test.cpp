@@ -38,17 +38,25 @@ const std::string Hundred(100, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Format, LoaderTable,
     ::testing::Values(
-        LoaderCase{"Empty", "", {}},
-        LoaderCase{"OnlyBlanksAndEmptyLines", "   \r\n\r\n\t \r\n", {}},
+        LoaderCase{"Empty", "", {}}, LoaderCase{"OnlyBlanksAndEmptyLines", "   \r\n\r\n\t \r\n", {}},
         LoaderCase{"OneRecord", "17 text\r\n", {{17, "text"}}},
         LoaderCase{"TwoBlanksKeepOne", "17  text\r\n", {{17, " text"}}},
         LoaderCase{"TrailingBlanksStay", "17 text  \r\n", {{17, "text  "}}},
         LoaderCase{"EmptyText", "17 \r\n", {{17, ""}}},
         LoaderCase{"NumberThenLineEnd", "17\r\n18 b\r\n", {{17, ""}, {18, "b"}}},
         LoaderCase{"BlankLinesBetweenAndAfter", "\r\n1 a\r\n\r\n\r\n2 b\r\n\r\n  \r\n", {{1, "a"}, {2, "b"}}},
-        LoaderCase{"FirstByteEndOfData", "\x1A" "1 a\r\n", {}},
-        LoaderCase{"EndOfDataAtLineStart", "1 a\r\n\x1A" "2 b\r\n", {{1, "a"}}},
-        LoaderCase{"EndOfDataInsideText", "1 ab\x1A" "cd\r\n2 b\r\n", {{1, "ab"}}},
+        LoaderCase{"FirstByteEndOfData",
+                   "\x1A"
+                   "1 a\r\n",
+                   {}},
+        LoaderCase{"EndOfDataAtLineStart",
+                   "1 a\r\n\x1A"
+                   "2 b\r\n",
+                   {{1, "a"}}},
+        LoaderCase{"EndOfDataInsideText",
+                   "1 ab\x1A"
+                   "cd\r\n2 b\r\n",
+                   {{1, "ab"}}},
         LoaderCase{"LaterRecordWins", "5 first\r\n5 second\r\n", {{5, "second"}}},
         LoaderCase{"LongTextCut", "3 " + Hundred + "\r\n4 next\r\n", {{3, std::string(80, 'x')}, {4, "next"}}},
         LoaderCase{"TabSeparator", "5\tA\r\n", {{5, "A"}}},
@@ -56,12 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderCase{"CommentLines", "# a comment\r\n; another\r\n7 g\r\n", {{7, "g"}}},
         LoaderCase{"HexNumber", "$0A ten\r\n", {{10, "ten"}}},
         LoaderCase{"SignedNumber", "+12 plus\r\n", {{12, "plus"}}},
-        LoaderCase{"OutOfRangeNotStored", "0 zero\r\n462 over\r\n-3 minus\r\n99999999999 huge\r\n1 one\r\n",
-                   {{1, "one"}}},
+        LoaderCase{
+            "OutOfRangeNotStored", "0 zero\r\n462 over\r\n-3 minus\r\n99999999999 huge\r\n1 one\r\n", {{1, "one"}}},
         LoaderCase{"CrAlone", "1 a\r2 b\r", {{1, "a"}, {2, "b"}}},
         LoaderCase{"LfOnlyIsReadWrongly", "1 a\n2 b\n3 c\r\n4 d\r\n", {{1, "a\n2 b\n3 c"}, {4, "d"}}},
-        LoaderCase{"LfOnlyLongRunsToEighty", "1 " + std::string(50, 'a') + "\n2 " + std::string(50, 'b') +
-                                                 "\n3 c\r\n4 d\r\n",
+        LoaderCase{"LfOnlyLongRunsToEighty",
+                   "1 " + std::string(50, 'a') + "\n2 " + std::string(50, 'b') + "\n3 c\r\n4 d\r\n",
                    {{1, std::string(50, 'a') + "\n2 " + std::string(27, 'b')}, {4, "d"}}},
         LoaderCase{"NoFinalLineEnd", "9 last", {{9, "last"}}},
         LoaderCase{"RecordLimit", "1 a\r\n2 b\r\n3 c\r\n", {{1, "a"}, {2, "b"}}, 2},
@@ -71,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LoaderCase>& param) { return std::string(param.param.name); });
 
 std::filesystem::path TempDir() {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("ct-loader-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("ct-loader-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -41,8 +41,8 @@ struct ToolRun {
 // by their bare names.
 ToolRun RunTool(const std::string& source, const std::string& layout) {
     static int runs = 0;
-    const fs::path dir = fs::temp_directory_path() / ("ct-lesson-tool-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(++runs));
+    const fs::path dir =
+        fs::temp_directory_path() / ("ct-lesson-tool-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
     fs::create_directories(dir);
     ToolRun run;
     const fs::path output = dir / "tikoda.txt";
@@ -92,10 +92,10 @@ const Refusal Refusals[] = {
     {"refuse-latin-in-vector.he.txt", "layout.tsv", "refuse-latin-in-vector.he.txt:2:",
      "line 1: characters 'E' (U+0045), 'n' (U+006E), 't' (U+0074), 'e' (U+0065), 'r' (U+0072) cannot be drawn by "
      "vector text"},
-    {"refuse-undrawable-in-font.he.txt", "layout.tsv", "refuse-undrawable-in-font.he.txt:2:",
-     "line 2: character '\u00e1' (U+00E1) cannot be drawn by the default font"},
-    {"refuse-no-cp862-form.he.txt", "layout.tsv", "refuse-no-cp862-form.he.txt:2:",
-     "line 1: character '\u05be' (U+05BE) has no code page 862 form"},
+    {"refuse-undrawable-in-font.he.txt", "layout.tsv",
+     "refuse-undrawable-in-font.he.txt:2:", "line 2: character '\u00e1' (U+00E1) cannot be drawn by the default font"},
+    {"refuse-no-cp862-form.he.txt", "layout.tsv",
+     "refuse-no-cp862-form.he.txt:2:", "line 1: character '\u05be' (U+05BE) has no code page 862 form"},
     {"refuse-over-80-bytes.he.txt", "layout.tsv", "refuse-over-80-bytes.he.txt:1:", "line 8: is 81 bytes long"},
     {"refuse-past-right-edge.he.txt", "layout.tsv", "refuse-past-right-edge.he.txt:2:",
      "line 8: runs past the edge of the screen: 17 characters of 8 pixels from x 200 cover columns 200..335"},
@@ -108,19 +108,19 @@ const Refusal Refusals[] = {
     {"refuse-name-over-clock.he.txt", "layout.tsv", "refuse-name-over-clock.he.txt:3:",
      "line 4: the 10 characters joined in before it would cover columns 36..115, outside its room 84..319"},
     {"refuse-duplicate.he.txt", "layout.tsv", "refuse-duplicate.he.txt:2:", "record 1 is there already (at line 1)"},
-    {"refuse-number-too-big.he.txt", "layout.tsv", "refuse-number-too-big.he.txt:1:",
-     "record number 462 is outside 1..461"},
+    {"refuse-number-too-big.he.txt", "layout.tsv",
+     "refuse-number-too-big.he.txt:1:", "record number 462 is outside 1..461"},
     {"refuse-number-zero.he.txt", "layout.tsv", "refuse-number-zero.he.txt:1:", "record number 0 is outside 1..461"},
     {"refuse-invalid-utf8.he.txt", "layout.tsv", "refuse-invalid-utf8.he.txt:2:", "record 1: invalid UTF-8 at byte 12"},
-    {"refuse-no-layout-row.he.txt", "layout.tsv", "refuse-no-layout-row.he.txt:2:",
-     "line 11: has no row in the layout table layout.tsv"},
+    {"refuse-no-layout-row.he.txt", "layout.tsv",
+     "refuse-no-layout-row.he.txt:2:", "line 11: has no row in the layout table layout.tsv"},
     {"refuse-not-a-record.he.txt", "layout.tsv", "refuse-not-a-record.he.txt:2:", "not a record"},
     {"one-line.he.txt", "layout-bad-font.tsv", "layout-bad-font.tsv:1:", "font 'f4' is none of vec, f1, f2, f3"},
     {"one-line.he.txt", "layout-bad-room.tsv", "layout-bad-room.tsv:1:", "the room lo..hi should be columns"},
-    {"one-line.he.txt", "layout-duplicate.tsv", "layout-duplicate.tsv:2:",
-     "line 1 has a layout row already (at line 1)"},
-    {"one-line.he.txt", "layout-dangling.tsv", "layout-dangling.tsv:1:",
-     "line 1 refers to line 2, which has no layout row"},
+    {"one-line.he.txt", "layout-duplicate.tsv",
+     "layout-duplicate.tsv:2:", "line 1 has a layout row already (at line 1)"},
+    {"one-line.he.txt", "layout-dangling.tsv",
+     "layout-dangling.tsv:1:", "line 1 refers to line 2, which has no layout row"},
 };
 
 TEST(LessonTool, RefusesWithFileLineAndReasonAndWritesNothing) {

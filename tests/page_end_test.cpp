@@ -20,8 +20,6 @@
 
 namespace {
 
-
-
 bool Blank(const Pixels& px) {
     return std::all_of(px.begin(), px.end(), [](std::uint8_t p) { return p == 0; });
 }
@@ -116,10 +114,8 @@ TEST(ClockPageEnd, TurnsTheClockAnyNumberOfTimesAndLeavesItsPicture) {
         char endKey;
     };
     const Case cases[] = {
-        {"111", '\r'},
-        {std::string(24, '1'), ','},  // two full turns of the hour hand
-        {"2222", 'v'},
-        {"1", 'x'},
+        {"111", '\r'}, {std::string(24, '1'), ','},  // two full turns of the hour hand
+        {"2222", 'v'}, {"1", 'x'},
         {"", '\r'},
     };
     for (const Case& c : cases) {
@@ -142,8 +138,7 @@ TEST(ClockPageEnd, TurnsTheClockAnyNumberOfTimesAndLeavesItsPicture) {
         ResetGraphState();
         CreateClock(160, 80, 50, id);
         ShowClock(id, ClockTime{12, 0, 0});
-        for (char k : c.turns)
-            AdvanceClock(id, k == '1' ? ClockTime{1, 0, 0} : ClockTime{12, 1, 0});
+        for (char k : c.turns) AdvanceClock(id, k == '1' ? ClockTime{1, 0, 0} : ClockTime{12, 1, 0});
         EXPECT_EQ(left, Snapshot()) << c.turns;
         DisposeClock(id);
     }
@@ -275,9 +270,9 @@ TEST_P(PromptCutShort, ByAKey) {
 
 INSTANTIATE_TEST_SUITE_P(Timing, PromptCutShort,
                          ::testing::Values(CutCase{0, 0, false}, CutCase{1, 1, false}, CutCase{400, 1, false},
-                                           CutCase{401, 2, false}, CutCase{1000, 3, false},
-                                           CutCase{9600, 24, false}, CutCase{9601, 25, false},
-                                           CutCase{10000, 25, false}, CutCase{10001, 25, true}),
+                                           CutCase{401, 2, false}, CutCase{1000, 3, false}, CutCase{9600, 24, false},
+                                           CutCase{9601, 25, false}, CutCase{10000, 25, false},
+                                           CutCase{10001, 25, true}),
                          [](const auto& p) { return "KeyAt" + std::to_string(p.param.keyAt) + "ms"; });
 
 }  // namespace

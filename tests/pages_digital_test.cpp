@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "clock/clock.h"
-#include "support/page_checks.h"
 #include "platform/graph.h"
+#include "support/page_checks.h"
 #include "support/replay_run.h"
 #include "support/test_host.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "clock/clock.h"
-#include "support/page_checks.h"
 #include "platform/graph.h"
+#include "support/page_checks.h"
 #include "support/replay_run.h"
 #include "support/test_host.h"
 
@@ -33,19 +33,19 @@ constexpr ClockTime HandsTime{10, 10, 30};
 // then flashes once. So a key pressed w ms into the page ends it at
 // 250 * (j + phases left), j the flash that follows the key.
 struct LegendCase {
-    int waitMs;          // when the key is pressed, after the page started
-    int phase;           // the phase on the screen then (0 second, 1 minute, 2 hour hand); -1: not yet drawn
-    long long endsAt;    // when page 3 starts, after page 2 started
+    int waitMs;                // when the key is pressed, after the page started
+    int phase;                 // the phase on the screen then (0 second, 1 minute, 2 hour hand); -1: not yet drawn
+    long long endsAt;          // when page 3 starts, after page 2 started
     int second, minute, hour;  // the colours of the hands on the screen then
 };
 
 const LegendCase LegendCases[] = {
-    {0, -1, 750, 0, 0, 0},       // the key waits before the cycle starts: one flash per phase
-    {100, 0, 750, 3, 3, 3},      // before the first flash the hands are as ShowClock drew them
-    {1000, 0, 1500, 1, 3, 3},    // in the fourth delay: three flashes 2, 3, 1 of the second hand
-    {2300, 1, 2750, 1, 3, 3},    // minute phase; the second hand has had its nine flashes
-    {5000, 2, 5000, 1, 2, 1},    // hour phase, at the end of a delay: that flash still counts
-    {6800, 0, 7500, 1, 2, 3},    // the second cycle: every hand in its caption's colour
+    {0, -1, 750, 0, 0, 0},     // the key waits before the cycle starts: one flash per phase
+    {100, 0, 750, 3, 3, 3},    // before the first flash the hands are as ShowClock drew them
+    {1000, 0, 1500, 1, 3, 3},  // in the fourth delay: three flashes 2, 3, 1 of the second hand
+    {2300, 1, 2750, 1, 3, 3},  // minute phase; the second hand has had its nine flashes
+    {5000, 2, 5000, 1, 2, 1},  // hour phase, at the end of a delay: that flash still counts
+    {6800, 0, 7500, 1, 2, 3},  // the second cycle: every hand in its caption's colour
 };
 
 constexpr int CaptionColours[] = {1, 2, 3};
@@ -76,8 +76,8 @@ std::vector<int> SampleArea(const Shot& s) {
 TEST(HandsPage, LegendCycleRunsItsPhasesUntilAKey) {
     for (const LegendCase& c : LegendCases) {
         SCOPED_TRACE("key after " + std::to_string(c.waitMs) + " ms");
-        const ReplayRun run = RunReplay(ToPage2 + "wait " + std::to_string(c.waitMs) +
-                                        "\nshot legend.bin\nkeys x\nwait 1\nkeys <Esc>\n");
+        const ReplayRun run =
+            RunReplay(ToPage2 + "wait " + std::to_string(c.waitMs) + "\nshot legend.bin\nkeys x\nwait 1\nkeys <Esc>\n");
         ASSERT_EQ(run.exitCode, 0) << run.stderrText;
         EXPECT_EQ(PagesVisited(run), (std::vector<int>{0, 1, 2, 3}));
         const long long start = PageStart(run, 2);
@@ -150,19 +150,18 @@ constexpr Face TwelveClock{150, 92, 40};
 
 const TurnCase TurnCases[] = {
     {3, 2, 35, 20, {2, 45, 20}, {12, 10, 0}},
-    {3, 0, 0, 60, {12, 11, 0}, {12, 10, 0}},   // sixty seconds carry into the minute
-    {3, 24, 0, 0, {12, 10, 0}, {12, 40, 0}},   // two full turns of the hour hand
+    {3, 0, 0, 60, {12, 11, 0}, {12, 10, 0}},  // sixty seconds carry into the minute
+    {3, 24, 0, 0, {12, 10, 0}, {12, 40, 0}},  // two full turns of the hour hand
     {4, 3, 15, 20, {3, 15, 20}, {12, 0, 0}},
-    {4, 0, 125, 15, {2, 5, 15}, {12, 0, 0}},   // minutes carry into the hour
+    {4, 0, 125, 15, {2, 5, 15}, {12, 0, 0}},  // minutes carry into the hour
 };
 
 TEST(ClockHandPages, KeysTurnTheClockAsOftenAsPressed) {
     for (const TurnCase& c : TurnCases) {
         SCOPED_TRACE("page " + std::to_string(c.page) + ": " + std::to_string(c.hours) + " x 1, " +
                      std::to_string(c.minutes) + " x 2, " + std::to_string(c.seconds) + " x 3");
-        const std::string script = (c.page == 3 ? ToPage3 : ToPage4) + Presses('1', c.hours) +
-                                   Presses('2', c.minutes) + Presses('3', c.seconds) +
-                                   "shot turned.bin\nkeys <Esc>\n";
+        const std::string script = (c.page == 3 ? ToPage3 : ToPage4) + Presses('1', c.hours) + Presses('2', c.minutes) +
+                                   Presses('3', c.seconds) + "shot turned.bin\nkeys <Esc>\n";
         const ReplayRun run = RunReplay(script);
         ASSERT_EQ(run.exitCode, 0) << run.stderrText;
         // The turning keys do not end the page; Esc does.

@@ -59,9 +59,9 @@ TEST(HourOffsetPage, StartsWithTheHomeClockAtTwelveAndTheRightSideBlank) {
 
 struct OffsetCase {
     const char* what;
-    std::string keys;   // script lines after reaching the page
-    ClockTime home;     // the home clock afterwards
-    ClockTime city;     // the right clock
+    std::string keys;  // script lines after reaching the page
+    ClockTime home;    // the home clock afterwards
+    ClockTime city;    // the right clock
     int label;
 };
 
@@ -77,8 +77,11 @@ TEST(HourOffsetPage, DigitKeysShowTheHomeTimeMovedOnByTheirHours) {
         {"9, thirty minutes on, then 6", "keys 9\n" + KeysLine("2", 30) + "keys x 6\n", {12, 30, 0}, {1, 30, 0}, 334},
         {"home at 3:00, then 2", "keys 9\n" + KeysLine("1", 3) + "keys <Enter> 2\n", {3, 0, 0}, {2, 0, 0}, 330},
         {"turned past 12 wraps to 1", "keys 9\n" + KeysLine("1", 13) + "keys a 5\n", {1, 0, 0}, {1, 0, 0}, 333},
-        {"seconds on the home clock show nothing", "keys 9\n" + KeysLine("3", 60) + "keys x 6\n",
-         {12, 0, 0}, {1, 0, 0}, 334},
+        {"seconds on the home clock show nothing",
+         "keys 9\n" + KeysLine("3", 60) + "keys x 6\n",
+         {12, 0, 0},
+         {1, 0, 0},
+         334},
     };
     for (const OffsetCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,7 +154,8 @@ TEST(HourOffsetPage, LeavesOnSpaceEnterPgUpAndEsc) {
 
 TEST(ReadingPages, EighteenAndNineteenShowTheirLinesAndDiscardKeysTypedAhead) {
     // 'a' and 'b' come while page 18 is drawn and are discarded; 'c' ends it.
-    const ReplayRun run = RunReplay(ToContents + "keys 7 a b\nwait 1\nshot p18.bin\nkeys c\nwait 1\nshot p19.bin\n"
+    const ReplayRun run = RunReplay(ToContents +
+                                    "keys 7 a b\nwait 1\nshot p18.bin\nkeys c\nwait 1\nshot p19.bin\n"
                                     "keys <PgUp>\nwait 1\nkeys <Esc>\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(PagesVisited(run), (std::vector<int>{0, 1, 18, 19, 18}));

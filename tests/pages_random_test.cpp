@@ -64,8 +64,8 @@ TEST(WhichClockPage, FirstTaskIsHalfPastSixAsTyped) {
 }
 
 TEST(WhichClockPage, FirstTaskGivenAwayShowsTheClockAtHalfPastSix) {
-    const std::string wrongTwice = TypedTime(18, 30) + "wait 1\nkeys x\nwait 1\n" + TypedTime(18, 30) +
-                                   "wait 1\nkeys x\nwait 1\n";
+    const std::string wrongTwice =
+        TypedTime(18, 30) + "wait 1\nkeys x\nwait 1\n" + TypedTime(18, 30) + "wait 1\nkeys x\nwait 1\n";
     for (const std::string& answer : {std::string("keys ,\n"), wrongTwice}) {
         SCOPED_TRACE(answer);
         const ReplayRun run = RunReplay(ToPage15 + answer + "shot given.bin\nkeys x\nshot exercise.bin\n");
@@ -167,8 +167,8 @@ TEST(WhichClockPage, LowerCaseNRepeatsWithNewTimesAndOtherKeysEndTheLoop) {
         EXPECT_EQ(pages[pages.size() - 2], 15);
         EXPECT_EQ(pages.back(), 16);
         const auto& trace = run.trace;
-        const auto page16 = std::find_if(trace.rbegin(), trace.rend(),
-                                         [](const std::string& l) { return l.ends_with(" page 16"); });
+        const auto page16 =
+            std::find_if(trace.rbegin(), trace.rend(), [](const std::string& l) { return l.ends_with(" page 16"); });
         ASSERT_NE(page16, trace.rend());
         EXPECT_TRUE((page16 + 1)->ends_with(" key x")) << *(page16 + 1);
     }
@@ -220,15 +220,14 @@ TEST(TypeTheTimePage, TimeIsRightWithinTwoMinutesAndGivenAwayAsASentence) {
     EXPECT_TRUE(Shows(Shot(r, "after.bin"), VecText(1, 170, Line(306)))) << "2 minutes off is right";
     EXPECT_TRUE(BlankIn(Shot(r, "after.bin"), 92, 128, 319, 168)) << "nothing given away";
 
-    const std::string wrongTwice = TypedTime(t.hour, far) + "wait 1\nkeys x\nwait 1\n" + TypedTime(t.hour, far) +
-                                   "wait 1\nkeys x\nwait 1\n";
+    const std::string wrongTwice =
+        TypedTime(t.hour, far) + "wait 1\nkeys x\nwait 1\n" + TypedTime(t.hour, far) + "wait 1\nkeys x\nwait 1\n";
     for (const std::string& answer : {wrongTwice, std::string("keys ,\n")}) {
         SCOPED_TRACE(answer);
         const ReplayRun w = RunReplay(ToExercise16 + answer + "shot given.bin\nkeys x\nshot more.bin\n");
         const Pixels given = Shot(w, "given.bin");
         EXPECT_TRUE(Shows(given, VecText(1, 130, Line(301))));
-        const std::string sentence =
-            Line(302) + IntToStr(t.minute) + Line(303) + IntToStr(t.hour) + Line(304);
+        const std::string sentence = Line(302) + IntToStr(t.minute) + Line(303) + IntToStr(t.hour) + Line(304);
         EXPECT_TRUE(Shows(given, FontText(110, 145, sentence)));
         EXPECT_TRUE(Shows(given, FontText(1, 160, Line(305))));
         EXPECT_TRUE(SameIn(given, ClockPicture(55, 135, 35, shown), 0, 100, 91, 170)) << "the clock stays";

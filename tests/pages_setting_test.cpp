@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/page_checks.h"
 #include "store/lesson_text.h"
+#include "support/page_checks.h"
 #include "support/replay_run.h"
 
 namespace {
@@ -40,12 +40,11 @@ TEST(ClockSettingPage, EachTaskIsRightWithinTwoMinutesOfItsTarget) {
         bool right;
     };
     const Case cases[] = {
-        {1, 3, 4, 0, true}, {1, 3, 7, 0, true}, {1, 3, 8, 0, false},
-        {1, 0, 185, 0, true},   // 3:05 with the key 2 alone: the minutes carry into the hour
-        {2, 2, 47, 0, true}, {2, 2, 43, 0, true}, {2, 2, 48, 0, false},
-        {3, 2, 1, 59, true},    // seconds are not compared
-        {3, 1, 58, 30, true},
-        {3, 2, 3, 0, false}, {3, 0, 0, 2, false},
+        {1, 3, 4, 0, true},   {1, 3, 7, 0, true},  {1, 3, 8, 0, false},
+        {1, 0, 185, 0, true},  // 3:05 with the key 2 alone: the minutes carry into the hour
+        {2, 2, 47, 0, true},  {2, 2, 43, 0, true}, {2, 2, 48, 0, false},
+        {3, 2, 1, 59, true},  // seconds are not compared
+        {3, 1, 58, 30, true}, {3, 2, 3, 0, false}, {3, 0, 0, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("task " + std::to_string(c.task) + " set on by " + std::to_string(c.h) + ":" +
@@ -58,8 +57,9 @@ TEST(ClockSettingPage, EachTaskIsRightWithinTwoMinutesOfItsTarget) {
         const Face f = c.task == 1 ? ClockA : c.task == 2 ? ClockB : ClockC;
         if (!c.right) {
             // The second try on the clock as the pupil set it.
-            EXPECT_TRUE(ClockShows(s, f, {static_cast<std::uint8_t>((c.h + 11) % 12 + 1 + c.m / 60),
-                                          static_cast<std::uint8_t>(c.m % 60), static_cast<std::uint8_t>(c.s)},
+            EXPECT_TRUE(ClockShows(s, f,
+                                   {static_cast<std::uint8_t>((c.h + 11) % 12 + 1 + c.m / 60),
+                                    static_cast<std::uint8_t>(c.m % 60), static_cast<std::uint8_t>(c.s)},
                                    c.task == 3));
             EXPECT_TRUE(s.Inked(250, 180, 319, 187)) << "second-try prompt";
             continue;
@@ -123,8 +123,7 @@ TEST(ClockSettingPage, TaskTwoExplainedOrGivenAway) {
         {"v", "keys 1 v\n", true}, {"comma", "keys 1 ,\n", false}, {"wrong twice", wrongTwice, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ReplayRun run =
-            RunReplay(ToPage12 + SkipTasks(1) + c.keys + "shot pause.bin\nkeys y\nshot task3.bin\n");
+        const ReplayRun run = RunReplay(ToPage12 + SkipTasks(1) + c.keys + "shot pause.bin\nkeys y\nshot task3.bin\n");
         EXPECT_EQ(run.exitCode, 100) << run.stderrText;
         const Shot s = LoadShot(run, "pause.bin");
         if (c.explained) {

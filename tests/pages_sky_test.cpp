@@ -38,10 +38,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-
-
-
-
 int InkIn(const Pixels& s, const Box& b) {
     int n = 0;
     for (int y = b.y1; y <= b.y2; ++y)
@@ -107,8 +103,7 @@ Box MarkerCells(const Placed& p) {
     for (int y = cells.y1; y <= cells.y2; ++y)
         for (int x = cells.x1; x <= cells.x2; ++x)
             if (At(screen, x, y) != At(ref, x, y))
-                return ::testing::AssertionFailure()
-                       << "line " << p.line << " differs at (" << x << ", " << y << ")";
+                return ::testing::AssertionFailure() << "line " << p.line << " differs at (" << x << ", " << y << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -153,8 +148,8 @@ TEST_F(SkyPages, Page5ShowsItsLinesAroundTheClockAndWaitsForOneKey) {
     EXPECT_EQ(GetColor(), 3);
     ASSERT_FALSE(host.shots.empty());
     const Pixels& s = host.shots[0];
-    std::vector<Placed> lines{{50, 1, 1, Font::Vec}, {57, 1, 70, Font::Vec, 2},
-                              {77, 1, 180, Font::F1}, {63, 1, 190, Font::F1}};
+    std::vector<Placed> lines{
+        {50, 1, 1, Font::Vec}, {57, 1, 70, Font::Vec, 2}, {77, 1, 180, Font::F1}, {63, 1, 190, Font::F1}};
     for (int n = 51; n <= 56; ++n) lines.push_back({n, 1, 10 + (n - 51) * 10, Font::Vec});
     for (int n = 58; n <= 61; ++n) lines.push_back({n, 1, 140 + (n - 58) * 10, Font::Vec});
     for (const Placed& p : lines) EXPECT_TRUE(Shows(s, p));
@@ -205,10 +200,8 @@ TEST_F(SkyPages, Page6AnimatesUntilAKey) {
         std::uint64_t readAt;
     };
     const Case cases[] = {
-        {"while the sun moves", 905, 91, 0, 910},
-        {"in the sun's last frame", 1795, 180, 0, 1800},
-        {"while the moon moves", 1805, 180, 1, 1820},
-        {"near the moon's end", 5395, 180, 180, 5400},
+        {"while the sun moves", 905, 91, 0, 910},         {"in the sun's last frame", 1795, 180, 0, 1800},
+        {"while the moon moves", 1805, 180, 1, 1820},     {"near the moon's end", 5395, 180, 180, 5400},
         {"in the second sun pass", 5405, 181, 180, 5410},
     };
     for (const Case& c : cases) {
@@ -304,9 +297,9 @@ TEST_F(SkyPages, Page13ShowsThreeClocksWithTheirLines) {
         EXPECT_EQ(ClocksInUse(), 0);
         ASSERT_GE(host.shots.size(), 2u);
         const Pixels& s = host.shots[1];  // the page-end key
-        std::vector<Placed> lines{{224, 1, 60, Font::Vec}, {225, 1, 70, Font::Vec}, {226, 1, 80, Font::Vec},
-                                  {227, 1, 90, Font::Vec}, {228, 1, 110, Font::Vec}, {229, 1, 120, Font::Vec},
-                                  {230, 1, 140, Font::Vec}, {234, 1, 180, Font::F1}, {235, 1, 190, Font::F1}};
+        std::vector<Placed> lines{{224, 1, 60, Font::Vec},  {225, 1, 70, Font::Vec},  {226, 1, 80, Font::Vec},
+                                  {227, 1, 90, Font::Vec},  {228, 1, 110, Font::Vec}, {229, 1, 120, Font::Vec},
+                                  {230, 1, 140, Font::Vec}, {234, 1, 180, Font::F1},  {235, 1, 190, Font::F1}};
         for (int n = 220; n <= 223; ++n) lines.push_back({n, 1, 10 + (n - 220) * 10, Font::Vec});
         for (int n = 231; n <= 233; ++n) lines.push_back({n, 1, 150 + (n - 231) * 10, Font::Vec});
         for (const Placed& p : lines) EXPECT_TRUE(Shows(s, p));
@@ -531,16 +524,14 @@ void Corner(double alphaDegrees, int& x, int& y) {
 TEST(SkyReplay, Page6StopsOnAKeyAndLeavesNoPicture) {
     struct Case {
         const char* name;
-        int waitMs;     // after page 6 starts
+        int waitMs;  // after page 6 starts
         long long readAfter;
         bool moon;
-        int frame;      // the frame on the screen when the key came
+        int frame;  // the frame on the screen when the key came
     };
     const Case cases[] = {
-        {"sun at the top", 905, 910, false, 90},
-        {"sun at the start", 5, 10, false, 0},
-        {"moon at the start", 1805, 1820, true, 0},
-        {"moon at the top", 1800 + 1810, 1800 + 1820, true, 90},
+        {"sun at the top", 905, 910, false, 90},    {"sun at the start", 5, 10, false, 0},
+        {"moon at the start", 1805, 1820, true, 0}, {"moon at the top", 1800 + 1810, 1800 + 1820, true, 90},
         {"sun again", 5405, 5410, false, 0},
     };
     for (const Case& c : cases) {

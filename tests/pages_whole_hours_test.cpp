@@ -59,12 +59,11 @@ TEST(SetSevenOClockPage, AnswerWithinTwoMinutesOfSevenIsRight) {
     };
     const Case cases[] = {{7, 0, true}, {6, 58, true}, {7, 2, true}, {7, 3, false}, {6, 57, false}, {19, 0, true}};
     for (const Case& c : cases) {
-        const ClockTime set{static_cast<std::uint8_t>((c.hours + 11) % 12 + 1),
-                            static_cast<std::uint8_t>(c.minutes), 0};
+        const ClockTime set{static_cast<std::uint8_t>((c.hours + 11) % 12 + 1), static_cast<std::uint8_t>(c.minutes),
+                            0};
         SCOPED_TRACE("set to " + std::to_string(set.hour) + ":" + std::to_string(set.minute));
-        const ReplayRun run = RunReplay(ToPage8 + "shot start.bin\n" + Presses('1', c.hours) +
-                                        Presses('2', c.minutes) + "keys <Enter>\n" + StopPrompt +
-                                        "shot after.bin\nkeys x\n");
+        const ReplayRun run = RunReplay(ToPage8 + "shot start.bin\n" + Presses('1', c.hours) + Presses('2', c.minutes) +
+                                        "keys <Enter>\n" + StopPrompt + "shot after.bin\nkeys x\n");
         EXPECT_EQ(run.exitCode, 100) << run.stderrText;
 
         const Shot start = LoadShot(run, "start.bin");
@@ -148,8 +147,8 @@ TEST(SetSevenOClockPage, AnotherKeyHidesTheClockAndGoesToTheEnd) {
 
 TEST(SetSevenOClockPage, VisitsEndingWrongLeaveEveryClockFree) {
     // Each visit: two wrong answers, the answer clock, on to page 9 and back.
-    const std::string visit = "keys 1 <Enter>\n" + StopPrompt + "keys 1 <Enter>\n" + StopPrompt +
-                              "keys x\nwait 1\n" + BackOnePage;
+    const std::string visit =
+        "keys 1 <Enter>\n" + StopPrompt + "keys 1 <Enter>\n" + StopPrompt + "keys x\nwait 1\n" + BackOnePage;
     std::string script = ToPage8;
     for (int i = 0; i < 4; ++i) script += visit;
     // The fifth visit, and then page 7 with its three clocks.

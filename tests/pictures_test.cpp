@@ -19,10 +19,6 @@
 
 namespace {
 
-
-
-
-
 // The smallest box around the pixels that are not background (x1 > x2 when none is).
 Box InkBox(const Pixels& s) {
     Box b{ScreenWidth, ScreenHeight, -1, -1};
@@ -91,14 +87,14 @@ TEST_F(Pictures, MoonSpriteIsTheCrescentBetweenItsTwoArcs) {
         int x, y, color;
     };
     const Probe probes[] = {
-        {80, 100, 3}, {79, 100, 0},                // the outer edge's leftmost point
-        {92, 90, 3},  {92, 89, 0},  {93, 89, 0},   // its top
-        {92, 110, 3}, {92, 111, 0}, {93, 111, 0},  // its bottom
-        {85, 100, 3}, {90, 100, 3},                // the filled crescent up to the inner edge
-        {100, 92, 3}, {100, 108, 3},               // the inner edge meets the horns
-        {91, 100, 0}, {95, 100, 0}, {100, 100, 0}, // the hollow
-        {97, 98, 2},  {98, 98, 2},  {99, 98, 2},   // the cross
-        {98, 97, 2},  {98, 99, 2},  {97, 97, 0},  {99, 99, 0},
+        {80, 100, 3}, {79, 100, 0},                  // the outer edge's leftmost point
+        {92, 90, 3},  {92, 89, 0},   {93, 89, 0},    // its top
+        {92, 110, 3}, {92, 111, 0},  {93, 111, 0},   // its bottom
+        {85, 100, 3}, {90, 100, 3},                  // the filled crescent up to the inner edge
+        {100, 92, 3}, {100, 108, 3},                 // the inner edge meets the horns
+        {91, 100, 0}, {95, 100, 0},  {100, 100, 0},  // the hollow
+        {97, 98, 2},  {98, 98, 2},   {99, 98, 2},    // the cross
+        {98, 97, 2},  {98, 99, 2},   {97, 97, 0},   {99, 99, 0},
     };
     for (const Probe& p : probes) EXPECT_EQ(At(s, p.x, p.y), p.color) << "at (" << p.x << ", " << p.y << ")";
     EXPECT_EQ(InkOutside(s, MoonBox), 0);
@@ -114,9 +110,9 @@ TEST_F(Pictures, SunSpriteIsAFilledDiscWithEightRays) {
     // Disc of radius 10 (8 high) about (100, 100); rays to 20 across, 17 up
     // and down, and round(0.7071 * 20) = 14 by round(0.7071 * 17) = 12 on the diagonals.
     const int two[][2] = {
-        {100, 100}, {91, 100}, {109, 100}, {100, 93}, {100, 107}, {95, 97}, {105, 103},  // the disc
-        {80, 100}, {120, 100}, {100, 83}, {100, 117},                                   // straight rays
-        {86, 88}, {114, 112}, {114, 88}, {86, 112},                                     // diagonal rays
+        {100, 100}, {91, 100},  {109, 100}, {100, 93},  {100, 107}, {95, 97}, {105, 103},  // the disc
+        {80, 100},  {120, 100}, {100, 83},  {100, 117},                                    // straight rays
+        {86, 88},   {114, 112}, {114, 88},  {86, 112},                                     // diagonal rays
     };
     for (const auto& p : two) EXPECT_EQ(At(s, p[0], p[1]), 2) << "at (" << p[0] << ", " << p[1] << ")";
     const int none[][2] = {{105, 86}, {82, 90}, {118, 115}, {95, 84}, {119, 95}};
@@ -183,8 +179,8 @@ TEST_F(Pictures, PicturesInAClippingViewportStayInside) {
     EXPECT_EQ(InkOutside(s, frame), 0);
     // The sun about (252, 125): its disc reaches x 247, so the visible part
     // from the edge x 249 on is filled; rays to x 262 and 8 up and down.
-    const int sun[][2] = {{249, 125}, {250, 124}, {250, 126}, {252, 122}, {252, 125}, {255, 127},
-                          {262, 125}, {252, 117}, {252, 133}};
+    const int sun[][2] = {{249, 125}, {250, 124}, {250, 126}, {252, 122}, {252, 125},
+                          {255, 127}, {262, 125}, {252, 117}, {252, 133}};
     for (const auto& p : sun) EXPECT_EQ(At(s, p[0], p[1]), 2) << "at (" << p[0] << ", " << p[1] << ")";
     // The moon's horns on the frame's right side (x 319), its outer edge at x 309.
     EXPECT_EQ(At(s, 309, 125), 3);
@@ -222,16 +218,19 @@ TEST(PicturesAnimation, LeavesTheScreenAsItWas) {
         std::size_t frames;
     };
     const Case cases[] = {
-        {false, 10, -1, 180}, {true, 20, -1, 180},  // whole passes
-        {false, 10, 55, 6},   {true, 20, 55, 3},    // a key during the pass: its frame completes
-        {false, 10, 0, 0},    {true, 20, 0, 0},     // a key waiting before the start: nothing drawn
+        {false, 10, -1, 180},   {true, 20, -1, 180},  // whole passes
+        {false, 10, 55, 6},     {true, 20, 55, 3},    // a key during the pass: its frame completes
+        {false, 10, 0, 0},      {true, 20, 0, 0},     // a key waiting before the start: nothing drawn
         {false, 10, 1790, 179}, {true, 20, 3590, 180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.moon ? "moon" : "sun") + " key after " + std::to_string(c.keyAfterMs));
         FrameHost local;
         Sprite sprite;
-        if (c.moon) MakeMoonSprite(sprite); else MakeSunSprite(sprite);
+        if (c.moon)
+            MakeMoonSprite(sprite);
+        else
+            MakeSunSprite(sprite);
         PaintBusyScreen();
         const Pixels before = Snapshot();
         if (c.keyAfterMs >= 0) local.Press('k', static_cast<unsigned>(c.keyAfterMs));

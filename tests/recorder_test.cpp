@@ -45,18 +45,21 @@ const Session Sessions[] = {
     {"name-and-esc", "keys Dx<Backspace>ana<Enter> x x\nwait 1\nkeys <Esc>\n", 0},
     // Page 2 animates until a key comes: keys pressed inside its Delays, a
     // key without a character (PgUp back to the contents page), an F-key.
-    {"animation-keys", "keys <Enter>\nwait 1\nkeys x\nwait 2345\nkeys 1\nwait 777\nkeys <PgUp>\nwait 5\n"
-                       "keys <F1> 1\nwait 4321\nkeys x\n",
+    {"animation-keys",
+     "keys <Enter>\nwait 1\nkeys x\nwait 2345\nkeys 1\nwait 777\nkeys <PgUp>\nwait 5\n"
+     "keys <F1> 1\nwait 4321\nkeys x\n",
      100},
     // Random times on pages 17 and 16, a wrong answer's beep, the special keys.
-    {"random-times", "keys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 6\nwait 1\nkeys <PgUp>\nwait 1\n"
-                     "keys 3 <Enter> 1 2 <Enter>\nwait 1500\nkeys 4 4 4\nwait 10000\nkeys nnv,<Space>\n",
+    {"random-times",
+     "keys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 6\nwait 1\nkeys <PgUp>\nwait 1\n"
+     "keys 3 <Enter> 1 2 <Enter>\nwait 1500\nkeys 4 4 4\nwait 10000\nkeys nnv,<Space>\n",
      100},
     // A right answer on page 22 and keys typed into its praise: the first
     // stops it, the praise drops the rest, the next question goes on.
-    {"praise-cut-short", "keys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 8\nwait 1\nkeys <Enter>\nwait 1\n"
-                         "keys 5<Enter> 11 1993\nwait 1\nkeys <Enter>\nwait 1\nkeys 2\nwait 2500\nkeys x y z\n"
-                         "wait 3\nkeys 1<Enter> 6<Enter> 93<Enter>\nwait 11000\nkeys <Enter>\nwait 1\nkeys <Enter>\n",
+    {"praise-cut-short",
+     "keys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 8\nwait 1\nkeys <Enter>\nwait 1\n"
+     "keys 5<Enter> 11 1993\nwait 1\nkeys <Enter>\nwait 1\nkeys 2\nwait 2500\nkeys x y z\n"
+     "wait 3\nkeys 1<Enter> 6<Enter> 93<Enter>\nwait 11000\nkeys <Enter>\nwait 1\nkeys <Enter>\n",
      0},
 };
 
@@ -108,8 +111,9 @@ TEST(Recorder, UnwritableRecordingEndsBeforeTheProgram) {
 }
 
 TEST(Recorder, ScriptSeedLineIsReadAndCheckedAndGivesWayToSeedOption) {
-    constexpr const char* Script = "seed 99\nkeys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 6\nwait 1\nkeys <PgUp>\n"
-                                   "wait 1\nkeys 3\n";
+    constexpr const char* Script =
+        "seed 99\nkeys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 6\nwait 1\nkeys <PgUp>\n"
+        "wait 1\nkeys 3\n";
     ReplayOptions byScript;
     byScript.seed.reset();
     ReplayOptions byOption;

@@ -63,11 +63,10 @@ TEST(ReplayScript, NamedKeysGiveTheirCodes) {
         int scan;
     };
     constexpr std::array<Named, 22> Table{{
-        {"Space", ' ', 0x39}, {"Enter", 13, 0x1C},  {"Esc", 27, 0x01},   {"Backspace", 8, 0x0E},
-        {"Tab", 9, 0x0F},     {"lt", '<', 0x33},    {"PgUp", 0, 0x49},   {"PgDn", 0, 0x51},
-        {"Up", 0, 0x48},      {"Down", 0, 0x50},    {"Left", 0, 0x4B},   {"Right", 0, 0x4D},
-        {"Home", 0, 0x47},    {"End", 0, 0x4F},     {"Ins", 0, 0x52},    {"Del", 0, 0x53},
-        {"F1", 0, 0x3B},      {"F10", 0, 0x44},     {"F11", 0, 0x85},    {"F12", 0, 0x86},
+        {"Space", ' ', 0x39}, {"Enter", 13, 0x1C}, {"Esc", 27, 0x01}, {"Backspace", 8, 0x0E}, {"Tab", 9, 0x0F},
+        {"lt", '<', 0x33},    {"PgUp", 0, 0x49},   {"PgDn", 0, 0x51}, {"Up", 0, 0x48},        {"Down", 0, 0x50},
+        {"Left", 0, 0x4B},    {"Right", 0, 0x4D},  {"Home", 0, 0x47}, {"End", 0, 0x4F},       {"Ins", 0, 0x52},
+        {"Del", 0, 0x53},     {"F1", 0, 0x3B},     {"F10", 0, 0x44},  {"F11", 0, 0x85},       {"F12", 0, 0x86},
         {"enter", 13, 0x1C},  {"PGUP", 0, 0x49},  // names are read without regard to case
     }};
     for (const Named& n : Table) {
@@ -130,11 +129,21 @@ TEST(ReplayScript, TraceNotation) {
         std::string_view written;
     };
     constexpr std::array<Case, 15> Table{{
-        {'a', false, "a"},         {'Z', false, "Z"},          {'5', false, "5"},    {'~', false, "~"},
-        {'>', false, ">"},         {'<', false, "<lt>"},       {' ', false, "<Space>"},
-        {13, false, "<Enter>"},    {27, false, "<Esc>"},       {8, false, "<Backspace>"},
-        {9, false, "<Tab>"},       {0, false, "<0>"},          {73, true, "<s73>"},
-        {1, false, "<c1>"},        {0x80, false, "<c128>"},
+        {'a', false, "a"},
+        {'Z', false, "Z"},
+        {'5', false, "5"},
+        {'~', false, "~"},
+        {'>', false, ">"},
+        {'<', false, "<lt>"},
+        {' ', false, "<Space>"},
+        {13, false, "<Enter>"},
+        {27, false, "<Esc>"},
+        {8, false, "<Backspace>"},
+        {9, false, "<Tab>"},
+        {0, false, "<0>"},
+        {73, true, "<s73>"},
+        {1, false, "<c1>"},
+        {0x80, false, "<c128>"},
     }};
     for (const Case& c : Table) {
         EXPECT_EQ(TraceKeyName(static_cast<char>(c.ch), c.secondHalf), c.written) << c.ch;
@@ -361,7 +370,7 @@ bool ReadIndexedPng(const fs::path& path, PngImage& image) {
 
 TEST_F(ReplayHostTest, PngShotIsIndexedInThePaletteColours) {
     Start("shot screen.png\nkeys a\n");
-    Bar(10, 20, 19, 29);   // the fill style of a fresh start
+    Bar(10, 20, 19, 29);  // the fill style of a fresh start
     PutPixel(0, 0, 1);
     PutPixel(1, 0, 2);
     PutPixel(2, 0, 3);

@@ -14,8 +14,6 @@
 
 namespace {
 
-
-
 void PaintAll(int color) {
     SetFillStyle(SolidFill, color);
     Bar(0, 0, 319, 199);

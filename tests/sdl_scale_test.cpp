@@ -113,8 +113,8 @@ TEST(SdlScale, PaintingTheSpanOfAChangedBoxEqualsPaintingEverything) {
             ASSERT_LE(ys[0], ys[1]);
             partial.Paint(after, xs[0], ys[0], xs[1] - xs[0] + 1, ys[1] - ys[0] + 1);
             whole.Paint(after, 0, 0, w, h);
-            ASSERT_EQ(partial.pixels, whole.pixels) << "box (" << left << "," << top << ")-(" << right << "," << bottom
-                                                    << ")";
+            ASSERT_EQ(partial.pixels, whole.pixels)
+                << "box (" << left << "," << top << ")-(" << right << "," << bottom << ")";
             before = after;
         }
     }

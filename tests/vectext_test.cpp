@@ -103,8 +103,6 @@ void DrawDesign(const Design& d, int x, int y, int color) {
     for (const auto& p : Points(d.pixels)) PutPixel(x + p[0], y + p[1], color);
 }
 
-
-
 void Clear(int color = 0) {
     SetFillStyle(color == 0 ? EmptyFill : SolidFill, color);
     Bar(0, 0, GetMaxX(), GetMaxY());
@@ -193,14 +191,18 @@ TEST(VecText, CharactersOutsideTheAlphabetAreBlankCells) {
     OutTextVec(10, 10, "1 2");
     const Pixels withBlank = Snapshot();
     using namespace std::string_view_literals;
-    for (const std::string_view s : {"1a2"sv, "1;2"sv, "1#2"sv, "1\0" "2"sv}) {
+    for (const std::string_view s : {"1a2"sv, "1;2"sv, "1#2"sv,
+                                     "1\0"
+                                     "2"sv}) {
         Clear();
         OutTextVec(10, 10, s);
         EXPECT_TRUE(withBlank == Snapshot()) << "middle byte " << static_cast<int>(static_cast<unsigned char>(s[1]));
     }
     // Bytes of code page 862 that are not letters, and Latin letters, draw nothing.
     Clear();
-    OutTextVec(10, 10, "\x9B\x9C\xA0\xFF" "AZaz;#@[~");
+    OutTextVec(10, 10,
+               "\x9B\x9C\xA0\xFF"
+               "AZaz;#@[~");
     EXPECT_EQ(LitBox(Snapshot())[0], -1);
 }
 
@@ -233,7 +235,9 @@ TEST(VecText, DrawsSolidInTheCurrentColourWhateverTheLineStyle) {
     TestHost host;
     SetColor(2);
     SetLineStyle(DottedLn, 0, ThickWidth);
-    OutTextVec(30, 30, "\x8E" "8%");
+    OutTextVec(30, 30,
+               "\x8E"
+               "8%");
     const Pixels drawn = Snapshot();
     Clear();
     DrawDesign(Designs[12], 30, 30, 2);

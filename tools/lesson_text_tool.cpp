@@ -252,20 +252,28 @@ using Layout = std::array<LayoutRow, LastLine + 1>;
 
 int CharWidth(Font f) {
     switch (f) {
-    case Font::Vec: return 7;
-    case Font::F1: return 8;
-    case Font::F2: return 16;
-    case Font::F3: return 24;
+        case Font::Vec:
+            return 7;
+        case Font::F1:
+            return 8;
+        case Font::F2:
+            return 16;
+        case Font::F3:
+            return 24;
     }
     return 8;
 }
 
 std::string_view FontName(Font f) {
     switch (f) {
-    case Font::Vec: return "vector text";
-    case Font::F1: return "the default font";
-    case Font::F2: return "the default font at size 2";
-    case Font::F3: return "the default font at size 3";
+        case Font::Vec:
+            return "vector text";
+        case Font::F1:
+            return "the default font";
+        case Font::F2:
+            return "the default font at size 2";
+        case Font::F3:
+            return "the default font at size 3";
     }
     return "";
 }
@@ -346,10 +354,14 @@ void ParseLayout(const std::string& file, const std::string& data, Layout& layou
         LayoutRow row;
         row.present = true;
         row.tableLine = lineNo;
-        if (f[1] == "vec") row.font = Font::Vec;
-        else if (f[1] == "f1") row.font = Font::F1;
-        else if (f[1] == "f2") row.font = Font::F2;
-        else if (f[1] == "f3") row.font = Font::F3;
+        if (f[1] == "vec")
+            row.font = Font::Vec;
+        else if (f[1] == "f1")
+            row.font = Font::F1;
+        else if (f[1] == "f2")
+            row.font = Font::F2;
+        else if (f[1] == "f3")
+            row.font = Font::F3;
         else {
             bad("font '" + std::string(f[1]) + "' is none of vec, f1, f2, f3");
             continue;
@@ -371,9 +383,12 @@ void ParseLayout(const std::string& file, const std::string& data, Layout& layou
             bad("x '" + std::string(f[2]) + "' should be a column 0..319 or @N+K");
             continue;
         }
-        if (f[3] == "free") row.mode = Mode::Free;
-        else if (f[3] == "joined") row.mode = Mode::Joined;
-        else if (f[3] == "centre") row.mode = Mode::Centre;
+        if (f[3] == "free")
+            row.mode = Mode::Free;
+        else if (f[3] == "joined")
+            row.mode = Mode::Joined;
+        else if (f[3] == "centre")
+            row.mode = Mode::Centre;
         else if (f[3].starts_with("overlay:")) {
             const auto of = ToInt(f[3].substr(8));
             if (!of || *of < FirstLine || *of > LastLine) {
@@ -411,9 +426,9 @@ void ParseLayout(const std::string& file, const std::string& data, Layout& layou
         const LayoutRow& row = layout[k];
         const int other = row.afterLine != 0 ? row.afterLine : row.overlayOf;
         if (row.present && other != 0 && !layout[other].present) {
-            problems.Report(file, row.tableLine,
-                            "line " + std::to_string(k) + " refers to line " + std::to_string(other) +
-                                ", which has no layout row");
+            problems.Report(
+                file, row.tableLine,
+                "line " + std::to_string(k) + " refers to line " + std::to_string(other) + ", which has no layout row");
         }
     }
 }
@@ -462,9 +477,8 @@ void ParseSource(const std::string& file, std::string data, Records& records, Pr
             if (const auto name = InvisibleName(c)) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-                bad("record " + std::to_string(*number) + ": invisible character " + code + " (" +
-                    std::string(*name) + ") at byte " + std::to_string(byte) +
-                    " of the line; it would change the line without showing");
+                bad("record " + std::to_string(*number) + ": invisible character " + code + " (" + std::string(*name) +
+                    ") at byte " + std::to_string(byte) + " of the line; it would change the line without showing");
                 invisible = true;
                 break;
             }
@@ -495,10 +509,14 @@ struct Placed {
 
 class Placer {
 public:
-    Placer(const std::string& sourceFile, const std::string& layoutFile, const Records& records,
-           const Layout& layout, Cp862Encoder& encoder, Problems& problems)
-        : sourceFile_(sourceFile), layoutFile_(layoutFile), records_(records), layout_(layout),
-          encoder_(encoder), problems_(problems) {}
+    Placer(const std::string& sourceFile, const std::string& layoutFile, const Records& records, const Layout& layout,
+           Cp862Encoder& encoder, Problems& problems)
+        : sourceFile_(sourceFile),
+          layoutFile_(layoutFile),
+          records_(records),
+          layout_(layout),
+          encoder_(encoder),
+          problems_(problems) {}
 
     // Places line n (and the lines it depends on). False when it failed.
     bool Place(int n) {
@@ -607,30 +625,31 @@ private:
         const int n0 = static_cast<int>(bytes.size());
         if (n0 > 0) {
             switch (row.mode) {
-            case Mode::Free: {
-                // Cells from x that end by hi, less those that would start left of lo.
-                const int cells = row.hi >= x ? (row.hi - x + 1) / w : 0;
-                const int skipped = row.lo > x ? (row.lo - x + w - 1) / w : 0;
-                const int fit = std::max(cells - skipped, 0);
-                if (n0 > fit) {
-                    BadRecord(n, "is " + std::to_string(n0) + " characters long; its room " + std::to_string(row.lo) +
-                                     ".." + std::to_string(row.hi) + " holds " + std::to_string(fit) + " of " +
-                                     std::string(FontName(row.font)) + " drawn from x " + std::to_string(x) + " (" +
-                                     layoutFile_ + " line " + std::to_string(row.tableLine) + ")");
-                    return false;
+                case Mode::Free: {
+                    // Cells from x that end by hi, less those that would start left of lo.
+                    const int cells = row.hi >= x ? (row.hi - x + 1) / w : 0;
+                    const int skipped = row.lo > x ? (row.lo - x + w - 1) / w : 0;
+                    const int fit = std::max(cells - skipped, 0);
+                    if (n0 > fit) {
+                        BadRecord(n, "is " + std::to_string(n0) + " characters long; its room " +
+                                         std::to_string(row.lo) + ".." + std::to_string(row.hi) + " holds " +
+                                         std::to_string(fit) + " of " + std::string(FontName(row.font)) +
+                                         " drawn from x " + std::to_string(x) + " (" + layoutFile_ + " line " +
+                                         std::to_string(row.tableLine) + ")");
+                        return false;
+                    }
+                    blanks = cells - n0;
+                    break;
                 }
-                blanks = cells - n0;
-                break;
-            }
-            case Mode::Overlay:
-                if (!Place(row.overlayOf)) return false;
-                blanks = placed_[row.overlayOf].leadingBlanks;
-                break;
-            case Mode::Joined:
-                break;
-            case Mode::Centre:
-                x = row.x - w * n0 / 2;
-                break;
+                case Mode::Overlay:
+                    if (!Place(row.overlayOf)) return false;
+                    blanks = placed_[row.overlayOf].leadingBlanks;
+                    break;
+                case Mode::Joined:
+                    break;
+                case Mode::Centre:
+                    x = row.x - w * n0 / 2;
+                    break;
             }
         }
         bytes.insert(0, static_cast<std::size_t>(blanks), ' ');
@@ -684,9 +703,7 @@ private:
 };
 
 // The operating system's reason, as "cannot be read: No such file or directory".
-std::string SystemReason(std::string_view what, int error) {
-    return std::string(what) + ": " + std::strerror(error);
-}
+std::string SystemReason(std::string_view what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 std::string_view KindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return "a FIFO";
@@ -725,7 +742,7 @@ std::string ReadInputFile(const std::string& path, std::string& data) {
     if (fd.Get() < 0) {
         const int error = errno;
         // A socket cannot even be opened; say what it is.
-        if (struct stat info {}; ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+        if (struct stat info{}; ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
             return "is not a regular file (a socket)";
         }
         return SystemReason("cannot be read", error);

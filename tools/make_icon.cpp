@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
     const double cropW = x2 - x1 + 1;
     const double cropH = (y2 - y1 + 1) * PixelAspect;
     const double side = std::max(cropW, cropH);
-    const double left = x1 - (side - cropW) / 2;          // in source pixels
+    const double left = x1 - (side - cropW) / 2;  // in source pixels
     const double top = y1 - (side - cropH) / 2 / PixelAspect;
-    const double step = side / size;                     // source widths per icon pixel
+    const double step = side / size;  // source widths per icon pixel
     constexpr int Samples = 8;
 
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
@@ -100,8 +100,9 @@ int main(int argc, char** argv) {
                     cover += 1;
                 }
             }
-            std::uint8_t* out = rgba.data() + (static_cast<std::size_t>(oy) * static_cast<std::size_t>(size) +
-                                               static_cast<std::size_t>(ox)) * 4;
+            std::uint8_t* out =
+                rgba.data() +
+                (static_cast<std::size_t>(oy) * static_cast<std::size_t>(size) + static_cast<std::size_t>(ox)) * 4;
             // A dark disc behind the face, so that the clock reads on light panels too.
             const double lit = cover / (Samples * Samples);
             const double cx = (ox + 0.5) / size - 0.5, cy = (oy + 0.5) / size - 0.5;

@@ -34,7 +34,6 @@ namespace bench {
 
 namespace {
 
-
 std::uint32_t BigEndian32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
@@ -328,8 +327,8 @@ PrivateX::PrivateX(bool windowManager, int width, int height) {
                     unsigned long items = 0;
                     unsigned long after = 0;
                     unsigned char* data = nullptr;
-                    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
-                                                          &type, &format, &items, &after, &data) == Success &&
+                    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
+                                                          &format, &items, &after, &data) == Success &&
                                        items > 0;
                     if (data != nullptr) XFree(data);
                     return found;

@@ -17,14 +17,14 @@ namespace {
 // xdotool's names of the keys a script names <Name> (a key with a letter,
 // digit or punctuation character is named by it, below).
 const std::map<std::string, std::string> NamedKeys{
-    {"<Enter>", "Return"},   {"<Space>", "space"},  {"<Esc>", "Escape"},  {"<Backspace>", "BackSpace"},
-    {"<Tab>", "Tab"},        {"<PgUp>", "Prior"},   {"<PgDn>", "Next"},   {"<Up>", "Up"},
-    {"<Down>", "Down"},      {"<Left>", "Left"},    {"<Right>", "Right"}, {"<Home>", "Home"},
-    {"<End>", "End"},        {"<Ins>", "Insert"},   {"<Del>", "Delete"},  {"<lt>", "less"}};
+    {"<Enter>", "Return"}, {"<Space>", "space"}, {"<Esc>", "Escape"},  {"<Backspace>", "BackSpace"},
+    {"<Tab>", "Tab"},      {"<PgUp>", "Prior"},  {"<PgDn>", "Next"},   {"<Up>", "Up"},
+    {"<Down>", "Down"},    {"<Left>", "Left"},   {"<Right>", "Right"}, {"<Home>", "Home"},
+    {"<End>", "End"},      {"<Ins>", "Insert"},  {"<Del>", "Delete"},  {"<lt>", "less"}};
 
-const std::map<char, std::string> Punctuation{{',', "comma"}, {'.', "period"}, {'/', "slash"},
+const std::map<char, std::string> Punctuation{{',', "comma"},     {'.', "period"},      {'/', "slash"},
                                               {';', "semicolon"}, {'\'', "apostrophe"}, {'-', "minus"},
-                                              {'=', "equal"}, {'[', "bracketleft"}, {']', "bracketright"}};
+                                              {'=', "equal"},     {'[', "bracketleft"}, {']', "bracketright"}};
 
 // xdotool's name of a key, or "" for one it cannot type.
 std::string XdotoolName(keyboard::Key key) {

@@ -28,8 +28,8 @@ void ReplayHost::TakeShots(const std::vector<std::string>& names) {
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
         std::string reason;
         if (!WriteShot(path, ScreenPixels(), reason)) {
-            std::fprintf(stderr, "clock-tutorial-replay: shot %s: cannot write %s: %s\n", name.c_str(),
-                         path.c_str(), reason.c_str());
+            std::fprintf(stderr, "clock-tutorial-replay: shot %s: cannot write %s: %s\n", name.c_str(), path.c_str(),
+                         reason.c_str());
         }
     }
 }
@@ -113,9 +113,7 @@ void ReplayHost::StartSound(unsigned hz) { Trace("sound " + std::to_string(hz));
 
 void ReplayHost::StopSound() { Trace("nosound"); }
 
-void ReplayHost::RandomDrawn(int n, int result) {
-    Trace("random " + std::to_string(n) + " " + std::to_string(result));
-}
+void ReplayHost::RandomDrawn(int n, int result) { Trace("random " + std::to_string(n) + " " + std::to_string(result)); }
 
 void ReplayHost::PageStarted(int page) { Trace("page " + std::to_string(page)); }
 

@@ -39,16 +39,15 @@ inline constexpr std::uint64_t BusyPollLimit = 1000000;
 
 struct ReplaySettings {
     Script script;
-    std::filesystem::path shotsDir = ".";     // where shots go
-    std::optional<std::uint32_t> seed;       // none: the time of day
+    std::filesystem::path shotsDir = ".";  // where shots go
+    std::optional<std::uint32_t> seed;     // none: the time of day
     bool failGraphics = false;
-    std::FILE* trace = nullptr;              // not owned; nullptr: no trace (written as it goes, never kept)
+    std::FILE* trace = nullptr;  // not owned; nullptr: no trace (written as it goes, never kept)
 };
 
 class ReplayHost final : public platform::Host {
 public:
     explicit ReplayHost(ReplaySettings settings);
-
 
     bool OpenDisplay(std::string& reason) override;
     void CloseDisplay() override {}
@@ -67,16 +66,16 @@ public:
 private:
     void Trace(const std::string& event);
     void TakeShots(const std::vector<std::string>& names);
-    void Press();            // presses the next key of the script now
-    void KeyFullyRead();     // the last read of the pressed key happened now
+    void Press();         // presses the next key of the script now
+    void KeyFullyRead();  // the last read of the pressed key happened now
     bool KeysLeft() const { return next_ < settings_.script.presses.size(); }
     [[noreturn]] void OutOfKeys();
 
     ReplaySettings settings_;
     std::uint64_t now_ = 0;
     KeySchedule schedule_;
-    std::size_t next_ = 0;                   // the next press of the script
-    std::optional<std::uint64_t> nextDue_;   // when it is pressed, once known
+    std::size_t next_ = 0;                  // the next press of the script
+    std::optional<std::uint64_t> nextDue_;  // when it is pressed, once known
     std::uint64_t busyPolls_ = 0;
     bool finished_ = false;
 };

@@ -89,8 +89,8 @@ std::optional<keyboard::Key> CodedKey(std::string_view name) {
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // The keys of one `keys` line, appended to the script.
-std::optional<std::string> ParseKeys(std::string_view text, int line, Script& script,
-                                     std::uint64_t& wait, std::vector<std::string>& shots) {
+std::optional<std::string> ParseKeys(std::string_view text, int line, Script& script, std::uint64_t& wait,
+                                     std::vector<std::string>& shots) {
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -116,8 +116,7 @@ std::optional<std::string> ParseKeys(std::string_view text, int line, Script& sc
         } else {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < 0x21 || byte > 0x7E) {
-                return "the byte " + std::to_string(byte) +
-                       " is not a key (write <cN> for a character by its code)";
+                return "the byte " + std::to_string(byte) + " is not a key (write <cN> for a character by its code)";
             }
             ++i;
         }
@@ -144,8 +143,8 @@ std::optional<keyboard::Key> NamedKey(std::string_view name) {
 
 std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
     script = Script{};
-    std::uint64_t wait = 0;             // waits written since the last key
-    std::vector<std::string> shots;     // shots written since the last key
+    std::uint64_t wait = 0;          // waits written since the last key
+    std::vector<std::string> shots;  // shots written since the last key
     int line = 0;
     while (!text.empty()) {
         ++line;
@@ -166,8 +165,8 @@ std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
         } else if (command == "wait") {
             const auto ms = ParseNumber(argument, std::numeric_limits<std::uint32_t>::max());
             if (!ms) {
-                return ScriptError{line, "wait needs a whole number of milliseconds (0..4294967295), not " +
-                                             Quoted(argument)};
+                return ScriptError{
+                    line, "wait needs a whole number of milliseconds (0..4294967295), not " + Quoted(argument)};
             }
             wait += *ms;
         } else if (command == "shot") {
@@ -192,14 +191,22 @@ std::string TraceKeyName(char ch, bool secondHalf) {
     const auto code = static_cast<unsigned char>(ch);
     if (secondHalf) return "<s" + std::to_string(code) + ">";
     switch (code) {
-        case 0: return "<0>";
-        case 8: return "<Backspace>";
-        case 9: return "<Tab>";
-        case 13: return "<Enter>";
-        case 27: return "<Esc>";
-        case ' ': return "<Space>";
-        case '<': return "<lt>";
-        default: break;
+        case 0:
+            return "<0>";
+        case 8:
+            return "<Backspace>";
+        case 9:
+            return "<Tab>";
+        case 13:
+            return "<Enter>";
+        case 27:
+            return "<Esc>";
+        case ' ':
+            return "<Space>";
+        case '<':
+            return "<lt>";
+        default:
+            break;
     }
     if (code >= 0x21 && code <= 0x7E) return std::string(1, ch);
     return "<c" + std::to_string(code) + ">";

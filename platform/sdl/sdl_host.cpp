@@ -9,9 +9,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 

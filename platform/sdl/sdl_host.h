@@ -77,7 +77,7 @@ private:
     bool TakeChanges(Box& box);
 
     void HandleEvent(const SDL_Event& event);
-    void HandleEvents();          // everything that has come, without waiting
+    void HandleEvents();  // everything that has come, without waiting
     void PresentIfChanged();
     void Present();
     void PresentRenderer();
@@ -103,18 +103,18 @@ private:
     sdlpicture::Layout pictureLayout_;  // the layout it was made for
     int pictureScaleX_ = 0;             // its own enlargement (1 when only a plain one could be had)
     int pictureScaleY_ = 0;
-    bool pictureHeld_ = false;          // picture_ holds the pixels of held_
-    std::vector<std::uint8_t> held_;    // 320x200 palette indices
-    std::vector<std::uint32_t> band_;   // enlarged rows on their way to the texture (or window)
+    bool pictureHeld_ = false;         // picture_ holds the pixels of held_
+    std::vector<std::uint8_t> held_;   // 320x200 palette indices
+    std::vector<std::uint32_t> band_;  // enlarged rows on their way to the texture (or window)
     // The window's own pixels: the taps of each axis for the layout they
     // were made for.
     sdlpicture::Rect tapsFor_{0, 0, -1, -1};
     std::vector<sdlscale::Tap> xTaps_;
     std::vector<sdlscale::Tap> yTaps_;
     std::uint64_t shownGeneration_ = 0;
-    bool redraw_ = true;  // the window needs the picture again (shown, resized, ...)
+    bool redraw_ = true;         // the window needs the picture again (shown, resized, ...)
     bool audioPending_ = false;  // the sound card is opened at the first wait for a key or the first tone
-    std::chrono::steady_clock::time_point lastWait_;  // when the program last waited (or KeyPressed showed)
+    std::chrono::steady_clock::time_point lastWait_;   // when the program last waited (or KeyPressed showed)
     std::chrono::steady_clock::time_point waitEnded_;  // when the last Delay ended
     std::chrono::steady_clock::duration wokeLate_{};   // how late after its deadline
 };

@@ -89,7 +89,8 @@ inline void Paint(std::span<const std::uint8_t> indices, int pitch, std::span<co
                   std::ptrdiff_t toPitch) {
     const auto colour = [&](int row, int column) {
         return palette[indices[static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch) +
-                               static_cast<std::size_t>(column)] & 3U];
+                               static_cast<std::size_t>(column)] &
+                       3U];
     };
     const auto rowColour = [&](int row, const Tap& x) { return Mix(colour(row, x.a), colour(row, x.b), x.wa); };
     const std::uint32_t* previous = nullptr;

@@ -38,14 +38,14 @@ private:
     void TakeKeys();  // the page's waiting key presses into the keyboard buffer
     void Present();   // the pixels that changed since the last time to the canvas
 
-    double start_ = 0;            // performance.now() when the program started
+    double start_ = 0;  // performance.now() when the program started
     bool open_ = false;
-    bool shownOnce_ = false;      // the canvas holds a whole picture
+    bool shownOnce_ = false;  // the canvas holds a whole picture
     std::uint64_t shownGeneration_ = 0;
     std::vector<std::uint8_t> held_;  // the palette indices the canvas shows
     std::vector<std::uint8_t> rgba_;  // the changed box, as the canvas takes it
-    DelayLine delays_;      // Delays that follow each other keep to one time line
-    double lastYield_ = 0;  // when the browser last had its turn (a timer or a key wait)
+    DelayLine delays_;                // Delays that follow each other keep to one time line
+    double lastYield_ = 0;            // when the browser last had its turn (a timer or a key wait)
 };
 
 }  // namespace webhost

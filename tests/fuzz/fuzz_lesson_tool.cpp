@@ -27,8 +27,8 @@ const std::string& Layout() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string output;
     std::ostringstream messages;
-    const int problems = BuildLessonFile("source", std::string(reinterpret_cast<const char*>(data), size),
-                                         "layout", Layout(), output, &messages);
+    const int problems = BuildLessonFile("source", std::string(reinterpret_cast<const char*>(data), size), "layout",
+                                         Layout(), output, &messages);
     if (problems > 0) {
         if (!output.empty() || messages.str().empty()) std::abort();  // refused: a message, no file
         return 0;

@@ -38,12 +38,18 @@ std::optional<KeySym> XKeyFor(keyboard::Key key) {
     if (key.ch != 0) {
         const auto c = static_cast<unsigned char>(key.ch);
         switch (c) {
-            case 13: return XK_Return;
-            case 27: return XK_Escape;
-            case 8: return XK_BackSpace;
-            case 9: return XK_Tab;
-            case ' ': return XK_space;
-            default: break;
+            case 13:
+                return XK_Return;
+            case 27:
+                return XK_Escape;
+            case 8:
+                return XK_BackSpace;
+            case 9:
+                return XK_Tab;
+            case ' ':
+                return XK_space;
+            default:
+                break;
         }
         // The printable ASCII characters are their own key symbols.
         if (c > ' ' && c < 0x7F) return static_cast<KeySym>(c);
@@ -53,19 +59,32 @@ std::optional<KeySym> XKeyFor(keyboard::Key key) {
         return static_cast<KeySym>(XK_F1 + (key.scan - keyboard::ScanF1));
     }
     switch (key.scan) {
-        case keyboard::ScanF11: return XK_F11;
-        case keyboard::ScanF12: return XK_F12;
-        case keyboard::ScanHome: return XK_Home;
-        case keyboard::ScanUp: return XK_Up;
-        case keyboard::ScanPgUp: return XK_Prior;
-        case keyboard::ScanLeft: return XK_Left;
-        case keyboard::ScanRight: return XK_Right;
-        case keyboard::ScanEnd: return XK_End;
-        case keyboard::ScanDown: return XK_Down;
-        case keyboard::ScanPgDn: return XK_Next;
-        case keyboard::ScanIns: return XK_Insert;
-        case keyboard::ScanDel: return XK_Delete;
-        default: return std::nullopt;
+        case keyboard::ScanF11:
+            return XK_F11;
+        case keyboard::ScanF12:
+            return XK_F12;
+        case keyboard::ScanHome:
+            return XK_Home;
+        case keyboard::ScanUp:
+            return XK_Up;
+        case keyboard::ScanPgUp:
+            return XK_Prior;
+        case keyboard::ScanLeft:
+            return XK_Left;
+        case keyboard::ScanRight:
+            return XK_Right;
+        case keyboard::ScanEnd:
+            return XK_End;
+        case keyboard::ScanDown:
+            return XK_Down;
+        case keyboard::ScanPgDn:
+            return XK_Next;
+        case keyboard::ScanIns:
+            return XK_Insert;
+        case keyboard::ScanDel:
+            return XK_Delete;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -54,7 +54,7 @@ private:
 
 constexpr std::array<std::string_view, 16> NamedWithoutCharacter{
     "<PgDn>", "<Up>", "<Down>", "<Left>", "<Right>", "<Home>", "<End>", "<Ins>",
-    "<Del>",  "<F1>", "<F2>",   "<F5>",   "<F8>",    "<F10>", "<F11>", "<F12>",
+    "<Del>",  "<F1>", "<F2>",   "<F5>",   "<F8>",    "<F10>",  "<F11>", "<F12>",
 };
 
 // Writes the script: `keys` lines of a few presses each, `wait` lines between.

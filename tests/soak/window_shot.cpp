@@ -43,7 +43,8 @@ struct Screen {
     std::vector<std::uint8_t> rgb;  // 3 bytes a pixel
     std::uint32_t At(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFU;
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
         return (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
     }
 };
@@ -57,8 +58,8 @@ int Snap(const char* file) {
     const Window root = DefaultRootWindow(d);
     XWindowAttributes a{};
     XGetWindowAttributes(d, root, &a);
-    XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(d, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         std::fputs("window_shot: cannot read the screen\n", stderr);
         return 2;
@@ -155,7 +156,8 @@ int Compare(const char* ppm, const char* bin, const int* geometry, int firstRow,
             if (PaletteIndex(seen) == expected) continue;
             if (++wrong <= 10) {
                 std::printf("picture pixel (%d, %d) at screen (%d, %d): %06X, not colour %d (%06X)\n", px, py,
-                            place.CentreX(px), place.CentreY(py), seen, expected, Palette[static_cast<std::size_t>(expected)]);
+                            place.CentreX(px), place.CentreY(py), seen, expected,
+                            Palette[static_cast<std::size_t>(expected)]);
             }
         }
     }

@@ -28,7 +28,6 @@
 
 namespace pagecheck {
 
-
 // One script key so many times, blank between: Repeat("<Enter>", 2) -> "<Enter> <Enter>".
 inline std::string Repeat(const std::string& key, int times) {
     std::string keys;
@@ -87,7 +86,6 @@ inline Pixels ClockPicture(int x, int y, int radius, ClockTime t) {
 inline Pixels ReadOutPicture(int x, int y, ClockTime t) {
     return Picture([&] { DrawDigitalTime(x, y, t); });
 }
-
 
 inline std::string Where(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
@@ -258,8 +256,10 @@ enum class Hand { Second, Minute, Hour };
 // Angle in degrees clockwise from 12 and length of a hand showing t.
 inline double HandAngle(Hand h, ClockTime t) {
     switch (h) {
-        case Hand::Second: return t.second * 6.0;
-        case Hand::Minute: return t.minute * 6.0;
+        case Hand::Second:
+            return t.second * 6.0;
+        case Hand::Minute:
+            return t.minute * 6.0;
         case Hand::Hour: {
             double hour = t.hour + t.minute / 60.0;
             if (hour >= 12) hour -= 12;
@@ -271,9 +271,12 @@ inline double HandAngle(Hand h, ClockTime t) {
 
 inline double HandLength(Hand h, int r) {
     switch (h) {
-        case Hand::Second: return 0.7 * r;
-        case Hand::Minute: return 0.65 * r;
-        case Hand::Hour: return 0.5 * r;
+        case Hand::Second:
+            return 0.7 * r;
+        case Hand::Minute:
+            return 0.65 * r;
+        case Hand::Hour:
+            return 0.5 * r;
     }
     return 0;
 }
@@ -316,10 +319,10 @@ inline bool HandShown(const Shot& s, Face f, Hand h, ClockTime t, int c = 3) {
 
 // The same, and nothing of another colour lies right next to it.
 inline bool HandShownOnlyIn(const Shot& s, Face f, Hand h, ClockTime t, int c) {
-    const bool pure = HandSamples(f, h, t, [&](Pixel p) {
-                          return s.Count(p.x - 1, p.y - 1, p.x + 1, p.y + 1) ==
-                                 s.Count(p.x - 1, p.y - 1, p.x + 1, p.y + 1, c);
-                      }) == 10;
+    const bool pure =
+        HandSamples(f, h, t, [&](Pixel p) {
+            return s.Count(p.x - 1, p.y - 1, p.x + 1, p.y + 1) == s.Count(p.x - 1, p.y - 1, p.x + 1, p.y + 1, c);
+        }) == 10;
     return pure && HandShown(s, f, h, t, c);
 }
 

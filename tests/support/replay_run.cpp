@@ -38,8 +38,8 @@ fs::path RunFolder() {
         name = std::string(info->test_suite_name()) + "." + info->name();
     }
     for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '-' || c == '_';
         if (!plain) c = '_';
     }
     static std::map<std::string, int> runsOfTest;
@@ -109,16 +109,14 @@ std::string_view KindOf(std::string_view line) {
 
 ReplayRun RunReplay(std::string_view script, const ReplayOptions& options) {
     const fs::path folder = RunFolder();
-    {
-        std::ofstream(folder / "script.txt", std::ios::binary) << script;
-    }
+    { std::ofstream(folder / "script.txt", std::ios::binary) << script; }
     ReplayRun run;
     run.shotsDir = folder / "shots";
     const fs::path tracePath = folder / "trace.txt";
 
-    std::vector<std::string> args = {CT_REPLAY_BINARY,  "--dir",   options.dir,       "--script",
-                                     (folder / "script.txt").string(), "--shots", run.shotsDir.string(),
-                                     "--trace",         tracePath.string()};
+    std::vector<std::string> args = {
+        CT_REPLAY_BINARY,      "--dir",   options.dir,       "--script", (folder / "script.txt").string(), "--shots",
+        run.shotsDir.string(), "--trace", tracePath.string()};
     if (options.seed) {
         args.emplace_back("--seed");
         args.push_back(std::to_string(*options.seed));

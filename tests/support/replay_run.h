@@ -21,17 +21,17 @@
 #include <vector>
 
 struct ReplayOptions {
-    std::string dir = CT_LESSON_DIR;           // --dir: where tikoda.txt is looked for
-    std::optional<std::uint32_t> seed = 1;     // --seed (none: the time of day)
-    bool failGraphics = false;                 // --fail-graphics
-    std::vector<std::string> extraArgs;        // any further arguments, as given
+    std::string dir = CT_LESSON_DIR;        // --dir: where tikoda.txt is looked for
+    std::optional<std::uint32_t> seed = 1;  // --seed (none: the time of day)
+    bool failGraphics = false;              // --fail-graphics
+    std::vector<std::string> extraArgs;     // any further arguments, as given
 };
 
 struct ReplayRun {
-    int exitCode = -1;                  // the exit status; 128 + N when signal N ended it
-    std::vector<std::string> trace;     // the trace lines, in order, without line ends
-    std::string stderrText;             // everything written to standard error
-    std::filesystem::path shotsDir;     // where `shot NAME` lines wrote their files
+    int exitCode = -1;               // the exit status; 128 + N when signal N ended it
+    std::vector<std::string> trace;  // the trace lines, in order, without line ends
+    std::string stderrText;          // everything written to standard error
+    std::filesystem::path shotsDir;  // where `shot NAME` lines wrote their files
 };
 
 ReplayRun RunReplay(std::string_view script, const ReplayOptions& options = {});

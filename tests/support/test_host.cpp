@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "clock/clock.h"
-#include "platform/graph.h"
 #include "kit/screen.h"
+#include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "store/pupil.h"

@@ -29,7 +29,7 @@ public:
     // Queue keys. after: milliseconds after the previous key was read.
     void Press(char ch, unsigned after = 0);
     void PressScan(std::uint8_t scan, unsigned after = 0);  // a key without a character
-    void Type(std::string_view text);                          // each character one key, at once
+    void Type(std::string_view text);                       // each character one key, at once
     // Keys as text: each character one key; '\x01' and a byte: a key without
     // a character with that scan code (ScanKey); '|': the next key comes
     // pause ms after the one before it was read, every other key at once.

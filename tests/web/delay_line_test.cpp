@@ -10,18 +10,18 @@ namespace {
 
 TEST(DelayLine, LatenessIsTakenOffTheNextDelay) {
     struct Step {
-        double now;    // when the Delay starts (the last timer fired at this moment)
-        unsigned ms;   // its length
-        double wait;   // how long the host then waits
+        double now;   // when the Delay starts (the last timer fired at this moment)
+        unsigned ms;  // its length
+        double wait;  // how long the host then waits
         bool keyWaitBefore = false;
     };
     constexpr std::array Steps{
-        Step{0, 10, 10},        // the first Delay: all of it
-        Step{11.5, 10, 8.5},    // its timer came 1.5 ms late: the next one is that much shorter
+        Step{0, 10, 10},      // the first Delay: all of it
+        Step{11.5, 10, 8.5},  // its timer came 1.5 ms late: the next one is that much shorter
         Step{20.2, 10, 9.8},
-        Step{55, 10, -15},      // 15 ms late, more than a Delay: no timer at all
-        Step{55, 10, -5},       // ... nor for the next one, which ends before now too
-        Step{55, 20, 15},       // back on the line
+        Step{55, 10, -15},           // 15 ms late, more than a Delay: no timer at all
+        Step{55, 10, -5},            // ... nor for the next one, which ends before now too
+        Step{55, 20, 15},            // back on the line
         Step{1000, 400, 400, true},  // after a key wait, a new line from now
         Step{1401, 400, 399},
     };

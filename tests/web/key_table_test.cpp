@@ -16,18 +16,29 @@ TEST(KeyTable, BrowserNamesFindTheirKeys) {
         int pos;
     };
     constexpr std::array Cases{
-        Case{"KeyA", keytable::PosA},           Case{"KeyV", keytable::PosV},
-        Case{"KeyN", keytable::PosN},           Case{"Comma", keytable::PosComma},
-        Case{"Semicolon", keytable::PosSemicolon}, Case{"Period", keytable::PosPeriod},
-        Case{"Digit0", keytable::Pos0},         Case{"Digit9", keytable::Pos9},
-        Case{"Enter", keytable::PosReturn},     Case{"NumpadEnter", keytable::PosKpEnter},
-        Case{"Escape", keytable::PosEscape},    Case{"Space", keytable::PosSpace},
-        Case{"PageUp", keytable::PosPageUp},    Case{"ArrowLeft", keytable::PosLeft},
-        Case{"Numpad7", keytable::PosKp7},      Case{"NumpadDecimal", keytable::PosKpPeriod},
-        Case{"F12", keytable::PosF12},          Case{"Backquote", keytable::PosGrave},
+        Case{"KeyA", keytable::PosA},
+        Case{"KeyV", keytable::PosV},
+        Case{"KeyN", keytable::PosN},
+        Case{"Comma", keytable::PosComma},
+        Case{"Semicolon", keytable::PosSemicolon},
+        Case{"Period", keytable::PosPeriod},
+        Case{"Digit0", keytable::Pos0},
+        Case{"Digit9", keytable::Pos9},
+        Case{"Enter", keytable::PosReturn},
+        Case{"NumpadEnter", keytable::PosKpEnter},
+        Case{"Escape", keytable::PosEscape},
+        Case{"Space", keytable::PosSpace},
+        Case{"PageUp", keytable::PosPageUp},
+        Case{"ArrowLeft", keytable::PosLeft},
+        Case{"Numpad7", keytable::PosKp7},
+        Case{"NumpadDecimal", keytable::PosKpPeriod},
+        Case{"F12", keytable::PosF12},
+        Case{"Backquote", keytable::PosGrave},
         // Keys a PC keyboard does not have, and names that are no key.
-        Case{"IntlBackslash", -1},              Case{"ShiftLeft", -1},
-        Case{"keya", -1},                       Case{"", -1},
+        Case{"IntlBackslash", -1},
+        Case{"ShiftLeft", -1},
+        Case{"keya", -1},
+        Case{"", -1},
     };
     for (const Case& c : Cases) EXPECT_EQ(keytable::PosOfWebCode(c.code), c.pos) << c.code;
 }
