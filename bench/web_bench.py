@@ -74,6 +74,29 @@ def first_frame_ms(browser_runs):
     return [statistics.median(t) for t in times]
 
 
+def second_visit_ms(browser_runs):
+    """The same for a second visit: the page opened once (and, for the
+    tutorial, its offline copy made), then opened again in the same browser;
+    the browser's cache on, as a pupil's is."""
+    times = [[] for _ in browser_runs]
+    for _ in range(RUNS):
+        for i, (server, expression, ready) in enumerate(browser_runs):
+            b = cdp.Browser()
+            try:
+                b.open_page(FRAME_WATCH)
+                b.goto(server.url)
+                b.wait_for(expression, 30)
+                if ready:
+                    b.wait_for(ready, 30)
+                b.goto('about:blank')
+                b.wait_for("location.href === 'about:blank'", 30)
+                b.goto(server.url)
+                times[i].append(b.wait_for(expression, 30))
+            finally:
+                b.close()
+    return [statistics.median(t) for t in times]
+
+
 def main():
     figures = []
     js, wasm = os.path.join(SITE, 'clock-tutorial.js'), os.path.join(SITE, 'clock-tutorial.wasm')
@@ -91,9 +114,16 @@ def main():
         ours, plain = first_frame_ms([
             (site_server, 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]'),
             (plain_server, 'window.ctFirstFrame')])
+        figures.append(('load to the first frame / a plain canvas page with a script as large (median of %d, in turns)'
+                        % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
+        offline_copy = ("navigator.serviceWorker.ready.then(async r => r.active && !r.installing &&"
+                        " (await caches.keys()).length >= 2)")
+        ours, plain = second_visit_ms([
+            (site_server, 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]', offline_copy),
+            (plain_server, 'window.ctFirstFrame', None)])
         plain_server.close()
-    figures.append(('load to the first frame / a plain canvas page with a script as large (median of %d, in turns)'
-                    % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
+    figures.append(('second visit to the first frame (the offline copy made) / the plain page\'s second visit'
+                    ' (median of %d, in turns)' % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
 
     b = cdp.Browser()
     try:

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,10 @@ public:
     void StopSound() override;
     std::uint32_t RandomSeed() override;
     void Finish(int code) override;
+    void FixSeed(std::uint32_t seed) { seed_ = seed; }  // the seed instead of the time of day
 
 private:
+    std::optional<std::uint32_t> seed_;
     // The box of picture pixels that differ from held_ (which then holds the
     // picture); false when none do.
     struct Box {

@@ -1,11 +1,15 @@
 // clock-tutorial: the tutorial in a window.
 //
-//   clock-tutorial [--record FILE]
+//   clock-tutorial [--record FILE] [--topic N] [--seed N]
 //
 // --record FILE writes what the pupil types, with the times between the
 // keys and the random seed, as a script that clock-tutorial-replay plays
-// again (platform/replay/recorder.h). Other arguments are ignored.
+// again (platform/replay/recorder.h). --topic N: after the greeting, topic N
+// of the contents page (1..8) instead of the contents page. --seed N: the
+// random generator's seed (0..4294967295) instead of the time of day, as the
+// replay host's --seed. Other arguments are ignored.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,11 +21,24 @@
 #include "platform/replay/recorder.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/system.h"
+#include "shell/contents.h"
 #include "shell/tutorial.h"
 
 namespace {
 
 constexpr int CommandLineError = 64;
+
+// A whole number 0..most in decimal, or nothing.
+std::optional<std::uint32_t> WholeNumber(std::string_view text, std::uint64_t most) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > most) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -31,9 +48,24 @@ struct FileCloser {
 
 int main(int argc, char** argv) {
     std::optional<std::string> record;
+    std::optional<std::uint32_t> seed;
+    StartOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--record" && i + 1 < argc) {
+        if (arg == "--topic" || arg == "--seed") {
+            const bool isTopic = arg == "--topic";
+            const auto value = i + 1 < argc ? WholeNumber(argv[++i], UINT32_MAX) : std::nullopt;
+            if (isTopic && value && TopicPage(static_cast<int>(*value)) != 0) {
+                options.topic = static_cast<int>(*value);
+            } else if (!isTopic && value) {
+                seed = value;
+            } else {
+                std::fputs(isTopic ? "clock-tutorial: --topic needs a topic of the contents page, 1..8\n"
+                                   : "clock-tutorial: --seed needs a whole number 0..4294967295\n",
+                           stderr);
+                return CommandLineError;
+            }
+        } else if (arg == "--record" && i + 1 < argc) {
             record = argv[++i];
         } else if (arg.starts_with("--record=")) {
             record = std::string(arg.substr(9));
@@ -57,6 +89,7 @@ int main(int argc, char** argv) {
     // forced from below (the display library giving up on a lost display)
     // must not wait on the dead display in a destructor.
     sdlhost::SdlHost host;
+    if (seed) host.FixSeed(*seed);
     std::optional<replay::Recorder> recorder;
     if (recording) {
         recorder.emplace(host, recording.get(), "clock-tutorial " CT_VERSION);
@@ -64,5 +97,5 @@ int main(int argc, char** argv) {
     } else {
         platform::InstallHost(&host);
     }
-    Halt(RunTutorial());
+    Halt(RunTutorial(options));
 }

@@ -22,7 +22,10 @@ EM_JS(void, ct_web_put, (const std::uint8_t* rgba, int x, int y, int w, int h), 
 });
 EM_JS(int, ct_web_next_key, (), { return ctWeb.nextKey(); });
 EM_JS(double, ct_web_now, (), { return performance.now(); });
-EM_JS(double, ct_web_epoch_ms, (), { return Date.now(); });
+EM_JS(double, ct_web_epoch_ms, (), {  // the seed: the page's ?seed=N, else the time of day
+    var fixed = typeof ctLoader === 'undefined' ? undefined : ctLoader.seed;
+    return fixed !== undefined ? fixed : Date.now();
+});
 EM_JS(void, ct_web_tone, (int hz), { ctWeb.tone(hz); });
 EM_JS(void, ct_web_key_read, (), { ctWeb.keyRead(); });
 EM_JS(void, ct_web_page, (int page), { ctWeb.pageStarted(page); });

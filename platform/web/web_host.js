@@ -136,18 +136,18 @@ var ctWeb = (function () {
 })();
 Module['ctWeb'] = ctWeb;
 
-// The lesson text: fetched beside the page while the program loads, and
-// written where the program opens it; a single-file page has it embedded.
+// The lesson text: fetched by the page while the program loads (loader.js)
+// and given to the program as bytes (web_main.cpp); without it the program
+// reads tikoda.txt itself (a single file has it embedded) or says its
+// "Runtime error" line.
 (function () {
-  var url = Module['ctLessonUrl'];
-  if (!url) return;
-  var text = fetch(url).then(function (r) { return r.ok ? r.arrayBuffer() : null; })
-                      .catch(function () { return null; });
+  var loader = typeof ctLoader === 'undefined' ? null : ctLoader;
+  if (!loader || !loader.text) return;
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     addRunDependency('tikoda.txt');
-    text.then(function (buffer) {
-      // Without it the program says its "Runtime error" line and ends.
-      if (buffer) FS.writeFile('tikoda.txt', new Uint8Array(buffer));
+    loader.text.then(function (got) {
+      Module['ctLessonBytes'] = got.bytes ? new Uint8Array(got.bytes) : null;
+      if (got.refused) loader.notice();
       removeRunDependency('tikoda.txt');
     });
   });
