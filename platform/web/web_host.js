@@ -22,6 +22,12 @@ var ctWeb = (function () {
     var pos = positions.get(code);
     if (pos === undefined || finished) return false;
     startAudio();
+    // A key may beep (a refused key, an answer): the audio resumed at once,
+    // not when the beep comes, since resuming takes a browser a while.
+    if (audio && audio.state === 'suspended' && !toneHz) {
+      audio.resume().catch(function () {});
+      suspendSoon();
+    }
     if (queue.length < MaxQueued) queue.push(pos | mods << 8);
     if (keyWaiter) { var wake = keyWaiter; keyWaiter = null; wake(); }
     return true;
