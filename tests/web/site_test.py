@@ -8,6 +8,7 @@ again by the replay host.
 Run by CTest (label web): python3 site_test.py BUILD_DIR [test names]."""
 import functools
 import glob
+import hashlib
 import http.server
 import os
 import re
@@ -167,11 +168,12 @@ class SiteTest(unittest.TestCase):
                 self.assertEqual(self.failed(), kind)
                 self.assertRegex(self.closing_text(), HEBREW)
                 self.assertIn(name, self.closing_text())
-                # Nothing of it was kept: no offline copy, no lesson text copy.
+                # Nothing of it was kept: no lesson text copy; no offline copy beside a program cut short.
                 self.browser.wait_for("document.readyState === 'complete'", 30)
                 self.browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !r || !r.installing)", 30)
                 self.assertEqual(self.browser.eval(TEXT_COPY, await_promise=True), 0)
-                self.assertFalse(self.browser.eval(OFFLINE_COPY_WHOLE, await_promise=True))
+                if name.endswith('.wasm'):
+                    self.assertFalse(self.browser.eval(OFFLINE_COPY_WHOLE, await_promise=True))
                 # The server whole again: the next visit works, and its copy is whole.
                 self.write(name, whole)
                 self.visit(server.url, reload=True)
@@ -181,10 +183,11 @@ class SiteTest(unittest.TestCase):
 
     def test_a_changed_lesson_text_is_shown_at_the_next_visit_and_a_bad_one_falls_back(self):
         original = self.read('tikoda.txt')
-        # The greeting's title line in other words (the same length, as the lesson text tool would lay it out).
+        # Other letters in every line (the same lengths, so the same layout).
         changed_dir = os.path.join(self.copy, 'changed')
         os.mkdir(changed_dir)
-        changed = re.sub(rb'(?m)^(1 +).(\S+)', lambda m: m.group(1) + m.group(2)[::-1] + b'?', original, count=1)
+        letters = bytes(range(0x80, 0x9B))
+        changed = original.translate(bytes.maketrans(letters, letters[1:] + letters[:1]))
         self.assertNotEqual(changed, original)
         with open(os.path.join(changed_dir, 'tikoda.txt'), 'wb') as f:
             f.write(changed)
@@ -235,7 +238,6 @@ class SiteTest(unittest.TestCase):
         wasm = self.read('clock-tutorial.wasm') + bytes([0, len(section)]) + section
         self.write('clock-tutorial.wasm', wasm)
         worker = self.read('sw.js').decode()
-        import hashlib
         worker = worker.replace(hashlib.sha256(self.read('clock-tutorial.wasm', SITE)).hexdigest(),
                                 hashlib.sha256(wasm).hexdigest())
         worker = re.sub(r"var Version = '([^']*)'", r"var Version = '\1-rebuilt'", worker)

@@ -249,8 +249,9 @@ class WebTest(unittest.TestCase):
         self.open(server.url, fixed_seed(7))
         b.wait_for(journeys.WAITING, 30, 'the greeting page')
         b.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30, 'the offline copy')
-        b.wait_for("(async () => { const c = await caches.open((await caches.keys())[0]);"
-                   " return (await c.keys()).length >= 9; })()", 30, 'every file in the offline copy')
+        b.wait_for("(async () => { const names = (await caches.keys()).filter(n => n !== 'clock-tutorial-lesson-text');"
+                   " if (names.length !== 1) return false; const c = await caches.open(names[0]);"
+                   " return (await c.keys()).length >= 12; })()", 30, 'every file in the offline copy')
         greeting = b.canvas_indices()
         b.send('Network.enable')
         b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
@@ -264,6 +265,10 @@ class WebTest(unittest.TestCase):
         manifest = b.eval("fetch('manifest.webmanifest').then(r => r.json())", await_promise=True)
         self.assertEqual(manifest['lang'], 'he')
         self.assertTrue(any(i['sizes'] == '256x256' for i in manifest['icons']))
+        # The launchers' sizes, one icon they may cut to their shape, and a name that is not the system clock's.
+        self.assertEqual({'192x192', '512x512'} - {i['sizes'] for i in manifest['icons']}, set())
+        self.assertTrue(any(i.get('purpose') == 'maskable' for i in manifest['icons']))
+        self.assertNotEqual(manifest['short_name'], 'שעון')
 
     def test_waiting_for_a_key_the_page_runs_nothing(self):
         b = self.browser

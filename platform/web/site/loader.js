@@ -192,6 +192,7 @@ var ctLoader = (function () {
   var code = null, text = null;
   if (!embedded && location.protocol === 'file:') {
     fail('disk');
+    code = text = new Promise(function () {});  // the program never starts
   } else if (!window.WebAssembly || !window.Promise || !window.fetch && !embedded) {
     fail('browser');
   } else if (!embedded) {
