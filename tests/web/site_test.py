@@ -125,13 +125,16 @@ class SiteTest(unittest.TestCase):
         with open(os.path.join(where, name), 'rb') as f:
             return f.read()
 
-    def visit(self, url, reload=False):
+    def visit(self, url, reload=False, offline=False, before_load=''):
+        """Opens the url in a new tab of the same browser (its offline copy and
+        caches), so that nothing is read from the tab before; reload: a later visit."""
         b = self.browser
-        if reload:
-            b.send('Page.navigate', {'url': url})
-        else:
-            b.open_page()
-            b.goto(url)
+        b.open_page(before_load)
+        if offline:
+            b.send('Network.enable')
+            b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
+                                                         'uploadThroughput': -1})
+        b.goto(url)
 
     def greeting(self):
         return self.browser.wait_for(journeys.WAITING, 30, 'the greeting page')
@@ -198,30 +201,27 @@ class SiteTest(unittest.TestCase):
 
         b = self.browser
         server = self.serve(max_age=3600)
-        b.open_page('Date.now = () => 7;')
-        b.goto(server.url)
+        seed = 'Date.now = () => 7;'
+        self.visit(server.url, before_load=seed)
         self.greeting()
         b.wait_for(OFFLINE_COPY_WHOLE, 30, 'the offline copy')
         self.assertEqual(b.canvas_indices(), before['greeting.bin'])
         # The teacher replaces the text, with no new build: the next visit shows it.
         self.write('tikoda.txt', changed)
-        self.visit(server.url, reload=True)
+        self.visit(server.url, reload=True, before_load=seed)
         self.greeting()
         self.assertEqual(b.canvas_indices(), after['greeting.bin'])
         b.wait_for(TEXT_COPY.replace('return r ?', 'return r && ') + ' === %d' % len(changed), 10)
         # A filter's page in its place: not used, not kept; the last good copy, and a Hebrew notice.
         self.write('tikoda.txt', b'<html><body>Blocked</body></html>')
-        self.visit(server.url, reload=True)
+        self.visit(server.url, reload=True, before_load=seed)
         self.greeting()
         self.assertEqual(b.canvas_indices(), after['greeting.bin'])
         self.assertFalse(b.eval("document.getElementById('notice').hidden"))
         self.assertRegex(b.eval("document.getElementById('notice').innerText"), HEBREW)
         self.assertEqual(b.eval(TEXT_COPY, await_promise=True), len(changed))
         # Offline: the copy of the changed text.
-        b.send('Network.enable')
-        b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
-                                                     'uploadThroughput': -1})
-        self.visit(server.url, reload=True)
+        self.visit(server.url, reload=True, offline=True, before_load=seed)
         self.greeting()
         self.assertEqual(b.canvas_indices(), after['greeting.bin'])
         self.assertEqual(self.page_errors(), [])
