@@ -7,7 +7,6 @@
 // ends at the end of the file or at the first byte 0x1A.
 #include "store/lesson_text.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,21 +175,6 @@ void Parse(Source& source, LessonStore& store, int recordLimit) {
     }
 }
 
-// Where the failure happened, as the program's own code location: the
-// offset of the loader in the binary, as two groups of four hex digits.
-std::string CodeLocation() {
-    Dl_info info{};
-    std::uintptr_t offset = 0;
-    const auto self = reinterpret_cast<std::uintptr_t>(&CodeLocation);
-    if (dladdr(reinterpret_cast<void*>(self), &info) != 0 && info.dli_fbase != nullptr) {
-        offset = self - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>((offset >> 16) & 0xFFFF),
-                  static_cast<unsigned>(offset & 0xFFFF));
-    return text;
-}
-
 }  // namespace
 
 void ParseLessonText(std::string_view data, LessonStore& store, int recordLimit) {
@@ -230,44 +214,7 @@ int ReadLessonText(std::string_view fileName, LessonStore& store, int recordLimi
     return 0;
 }
 
-namespace {
-
-// The number a runtime error shows for a system error: the one Linux gives it
-// (the README's table of exit codes), whatever the C library numbers it; the
-// browser's C library numbers "no such file" 44, not 2.
-int RuntimeErrorCode(int error) {
-    struct Known {
-        int error;
-        int code;
-    };
-    static constexpr std::array<Known, 14> known{{{ENOENT, 2},
-                                                  {EIO, 5},
-                                                  {ENXIO, 6},
-                                                  {EBADF, 9},
-                                                  {ENOMEM, 12},
-                                                  {EACCES, 13},
-                                                  {ENOTDIR, 20},
-                                                  {EISDIR, 21},
-                                                  {EINVAL, 22},
-                                                  {ENFILE, 23},
-                                                  {EMFILE, 24},
-                                                  {EFBIG, 27},
-                                                  {ELOOP, 40},
-                                                  {ENAMETOOLONG, 36}}};
-    for (const Known& k : known) {
-        if (k.error == error) return k.code;
-    }
-    return (error > 0 && error <= 255) ? error : 255;
-}
-
-}  // namespace
-
 void LoadLessonText(std::string_view fileName, LessonStore& store, int recordLimit) {
     const int error = ReadLessonText(fileName, store, recordLimit);
-    if (error == 0) return;
-    const int code = RuntimeErrorCode(error);
-    char number[8];
-    std::snprintf(number, sizeof number, "%03d", code);
-    ConsoleWriteLine("Runtime error " + std::string(number) + " at " + CodeLocation() + ".");
-    Halt(code);
+    if (error != 0) RuntimeError(error);
 }

@@ -3,11 +3,15 @@
 
 #include <png.h>
 
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "platform/palette.h"
 
 namespace replay {
 
@@ -52,9 +56,9 @@ bool WritePngRows(std::FILE* file, const std::vector<png_bytep>& rows, PngError&
     png_init_io(png, file);
     png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 2, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::array<png_color, ShotPalette.size()> palette{};
-    for (std::size_t i = 0; i < ShotPalette.size(); ++i) {
-        palette[i] = png_color{ShotPalette[i].r, ShotPalette[i].g, ShotPalette[i].b};
+    std::array<png_color, platform::Palette.size()> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = png_color{platform::Palette[i].r, platform::Palette[i].g, platform::Palette[i].b};
     }
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_write_info(png, info);
