@@ -177,8 +177,8 @@ TEST(Recorder, WindowProgramRefusesARecordingItCannotWrite) {
     // All fail before any window opens, so no display is needed.
     const fs::path old = RecordingFile("window-old");
     std::ofstream(old) << "kept\n";
-    for (const std::string args : {std::string(" --record"), std::string(" --record="),
-                                   std::string(" --record /nonexistent-folder/r.txt"), " --record=" + old.string()}) {
+    for (const std::string& args : {std::string(" --record"), std::string(" --record="),
+                                    std::string(" --record /nonexistent-folder/r.txt"), " --record=" + old.string()}) {
         const std::string command = std::string(CT_PROGRAM_BINARY) + args + " 2>/dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << args;
