@@ -117,7 +117,9 @@ TEST(ReplayScript, ErrorsNameTheirLine) {
         {"keys a\nshot /tmp/x.png\n", 2, "plain file name"},
         // A script's bytes are shown escaped, never sent to the terminal as they are.
         {"shot a\x1b[2Jb.png\n", 1, "\"a\\x1b[2Jb.png\""},
-        {"pr\x1b]0;x\x07ess\n", 1, "unknown command \"pr\\x1b]0;x\\x07ess\""},
+        {"pr\x1b]0;x\x07"
+         "ess\n",
+         1, "unknown command \"pr\\x1b]0;x\\x07ess\""},
         // The waits of a script add up to a day at most: the replay draws every frame of them.
         {"wait 4294967295\nkeys a\n", 1, "add up to more than 86400000 ms"},
         {"wait 86400000\nkeys a\nwait 1\n", 3, "add up to more than"},

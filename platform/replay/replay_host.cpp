@@ -129,11 +129,14 @@ std::uint32_t ReplayHost::RandomSeed() {
 void ReplayHost::Finish(int code) {
     if (finished_) return;
     finished_ = true;
-    // Shots whose key never came show the screen as the program left it.
-    for (std::size_t i = next_; i < settings_.script.presses.size(); ++i) {
-        TakeShots(settings_.script.presses[i].shotsBefore);
+    // Shots whose key never came show the screen as the program left it;
+    // after a shot that could not be written, no other is tried.
+    if (!shotFailed_) {
+        for (std::size_t i = next_; i < settings_.script.presses.size(); ++i) {
+            TakeShots(settings_.script.presses[i].shotsBefore);
+        }
+        TakeShots(settings_.script.finalShots);
     }
-    TakeShots(settings_.script.finalShots);
     if (shotFailed_) code = ScriptErrorExit;
     Trace("exit " + std::to_string(code));
     if (settings_.trace != nullptr) std::fflush(settings_.trace);
