@@ -1,7 +1,10 @@
 // Writing screen shots: raw palette indices, or an indexed PNG through libpng.
 #include "platform/replay/replay_shots.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -77,9 +80,24 @@ bool WriteShot(const std::filesystem::path& path, std::span<const std::uint8_t, 
     std::vector<std::uint8_t> indices(pixels.begin(), pixels.end());
     for (std::uint8_t& p : indices) p &= 3U;
 
-    File file(std::fopen(path.c_str(), "wb"));
+    // The last part of the name is never followed as a link, and nothing it
+    // opens can make it wait (a FIFO); only a regular file is written.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        reason = "it is not a regular file";
+        return false;
+    }
+    File file(::fdopen(fd, "wb"));
     if (!file) {
         reason = std::strerror(errno);
+        ::close(fd);
         return false;
     }
     bool ok = false;

@@ -13,7 +13,8 @@
 namespace replay {
 
 // Writes the pixels to path, as PNG when its name ends in .png and raw bytes
-// otherwise. false with a reason when the file cannot be written.
+// otherwise. false with a reason when the file cannot be written; a link or
+// anything but a regular file at path is not written through.
 bool WriteShot(const std::filesystem::path& path, std::span<const std::uint8_t, ScreenBytes> pixels,
                std::string& reason);
 
