@@ -1,14 +1,63 @@
 // The recorder: what the pupil typed, as a replay script.
 #include "platform/replay/recorder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/replay/replay_script.h"
+#include "platform/system.h"
 
 namespace replay {
 
-Recorder::Recorder(platform::Host& inner, std::FILE* out, std::string_view program) : inner_(inner), out_(out) {
+namespace {
+
+// A file: each text in as many writes as it takes.
+class FileOutput final : public RecordingOutput {
+public:
+    explicit FileOutput(int fd) : fd_(fd) {}
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
+    ~FileOutput() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Write(std::string_view text) override {
+        if (fd_ < 0) return 0;  // no file: nothing is kept
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t put = ::write(fd_, text.data() + done, text.size() - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return put < 0 ? errno : ENOSPC;
+            done += static_cast<std::size_t>(put);
+        }
+        return 0;
+    }
+    int Close() override {
+        if (fd_ < 0) return 0;
+        const int fd = fd_;
+        fd_ = -1;
+        // A file system may tell only at the close that the data did not fit.
+        return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+Recorder::Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path)
+    : Recorder(inner, std::make_unique<FileOutput>(fd), program, path) {}
+
+Recorder::Recorder(platform::Host& inner, std::unique_ptr<RecordingOutput> output, std::string_view program,
+                   std::string_view path)
+    : inner_(inner), output_(std::move(output)), name_(program.substr(0, program.find(' '))), path_(path) {
     char when[32] = "";
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -17,10 +66,21 @@ Recorder::Recorder(platform::Host& inner, std::FILE* out, std::string_view progr
     Line("# Play it again with: clock-tutorial-replay --script FILE (in the folder of tikoda.txt)");
 }
 
+Recorder::~Recorder() = default;
+
+// One line in one write, unbuffered: a session that ends by a crash keeps
+// what came before it.
 void Recorder::Line(const std::string& text) {
-    std::fputs(text.c_str(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);  // a session that ends by a crash keeps what came before
+    if (failed_ || !output_) return;
+    if (const int error = output_->Write(text + '\n'); error != 0) Failed(error, "");
+}
+
+void Recorder::Failed(int error, std::string_view when) {
+    if (failed_) return;
+    failed_ = true;
+    ConsoleWriteLine(name_ + ": cannot write the recording " + path_ + std::string(when) + ": " + std::strerror(error) +
+                     " (the recording is not whole; the session goes on, exit status " +
+                     std::to_string(RecordingErrorExit) + " at its end)");
 }
 
 void Recorder::Pressed(int readsBefore, std::uint64_t at) {
@@ -85,9 +145,21 @@ std::uint32_t Recorder::RandomSeed() {
 }
 
 void Recorder::Finish(int code) {
-    if (!finished_) Line("# the session ended with exit code " + std::to_string(code));
+    if (finished_) return;
     finished_ = true;
-    inner_.Finish(code);
+    Line("# the session ended with exit code " + std::to_string(code));
+    if (output_) {
+        const int error = output_->Close();
+        output_.reset();
+        if (error != 0) Failed(error, " as it was closed");
+    }
+    if (!failed_) {
+        inner_.Finish(code);
+        return;
+    }
+    inner_.Finish(RecordingErrorExit);
+    std::fflush(nullptr);
+    std::exit(RecordingErrorExit);
 }
 
 }  // namespace replay

@@ -2,23 +2,23 @@
 //
 //   clock-tutorial [--record FILE] [--topic N] [--seed N]
 //
-// --record FILE writes what the pupil types, with the times between the
-// keys and the random seed, as a script that clock-tutorial-replay plays
-// again (platform/replay/recorder.h). --topic N: after the greeting, topic N
-// of the contents page (1..8) instead of the contents page. --seed N: the
-// random generator's seed (0..4294967295) instead of the time of day, as the
-// replay host's --seed. Other arguments are ignored.
-#include <cerrno>
+// --record FILE (or --record=FILE) writes what the pupil types, with the
+// times between the keys and the random seed, as a script that
+// clock-tutorial-replay plays again (platform/replay/recorder.h). FILE must
+// be a new file: an existing name is refused (exit 64), so is a recording
+// that cannot be written. --topic N: after the greeting, topic N of the
+// contents page (1..8) instead of the contents page. --seed N: the random
+// generator's seed (0..4294967295) instead of the time of day, as the replay
+// host's --seed. Other arguments are ignored.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/host.h"
 #include "platform/replay/recorder.h"
+#include "platform/replay/recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/system.h"
 #include "shell/contents.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int CommandLineError = 64;
+constexpr int CommandLineError = replay::RecordingErrorExit;
 
 // A whole number 0..most in decimal, or nothing.
 std::optional<std::uint32_t> WholeNumber(std::string_view text, std::uint64_t most) {
@@ -39,10 +39,6 @@ std::optional<std::uint32_t> WholeNumber(std::string_view text, std::uint64_t mo
     if (value > most) return std::nullopt;
     return static_cast<std::uint32_t>(value);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -70,18 +66,12 @@ int main(int argc, char** argv) {
         } else if (arg.starts_with("--record=")) {
             record = std::string(arg.substr(9));
         } else if (arg == "--record") {
-            std::fputs("clock-tutorial: --record needs a file name\n", stderr);
-            return CommandLineError;
+            record = "";
         }
     }
-    std::unique_ptr<std::FILE, FileCloser> recording;
-    if (record) {
-        recording.reset(std::fopen(record->c_str(), "w"));
-        if (!recording) {
-            std::fprintf(stderr, "clock-tutorial: cannot write the recording %s: %s\n", record->c_str(),
-                         std::strerror(errno));
-            return CommandLineError;
-        }
+    if (record && record->empty()) {
+        std::fputs("clock-tutorial: --record needs a file name\n", stderr);
+        return CommandLineError;
     }
 
     // The host lives in main's frame, which exit() does not unwind: every end
@@ -90,12 +80,10 @@ int main(int argc, char** argv) {
     // must not wait on the dead display in a destructor.
     sdlhost::SdlHost host;
     if (seed) host.FixSeed(*seed);
-    std::optional<replay::Recorder> recorder;
-    if (recording) {
-        recorder.emplace(host, recording.get(), "clock-tutorial " CT_VERSION);
-        platform::InstallHost(&*recorder);
-    } else {
-        platform::InstallHost(&host);
+    platform::InstallHost(&host);
+    if (std::string reason; record && !replay::StartRecording(host, *record, "clock-tutorial " CT_VERSION, reason)) {
+        std::fprintf(stderr, "clock-tutorial: cannot write the recording %s: %s\n", record->c_str(), reason.c_str());
+        return CommandLineError;
     }
     Halt(RunTutorial(options));
 }

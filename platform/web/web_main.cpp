@@ -5,13 +5,13 @@
 // window program's --record does, into the page's memory, where the pupil's
 // "save" button finds them (nothing is written or sent otherwise).
 #include <emscripten.h>
-#include <stdio.h>
-#include <sys/types.h>
 
 #include <cstddef>
-#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/host.h"
 #include "platform/replay/recorder.h"
@@ -36,10 +36,15 @@ EM_JS(void, ct_web_record, (const char* text, int length), {
 
 namespace {
 
-ssize_t WriteRecording(void* /*cookie*/, const char* text, std::size_t length) {
-    ct_web_record(text, static_cast<int>(length));
-    return static_cast<ssize_t>(length);
-}
+// The recording's lines into the page's memory.
+class PageOutput final : public replay::RecordingOutput {
+public:
+    int Write(std::string_view text) override {
+        ct_web_record(text.data(), static_cast<int>(text.size()));
+        return 0;
+    }
+    int Close() override { return 0; }
+};
 
 }  // namespace
 
@@ -56,17 +61,13 @@ int main() {
     }
 
     static std::optional<replay::Recorder> recorder;
-    std::FILE* recording = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, WriteRecording, nullptr, nullptr});
-    if (recording != nullptr) {
-        recorder.emplace(host, recording, "clock-tutorial for the browser " CT_VERSION);
-        if (options.topic != 0) {
-            std::fprintf(recording, "# It began at topic %d of the contents page: play it with --topic %d\n",
-                         options.topic, options.topic);
-            std::fflush(recording);
-        }
-        platform::InstallHost(&*recorder);
-    } else {
-        platform::InstallHost(&host);
+    auto output = std::make_unique<PageOutput>();
+    PageOutput& page = *output;  // the recorder's from here on, as long as the program runs
+    recorder.emplace(host, std::move(output), "clock-tutorial for the browser " CT_VERSION, "in the page");
+    if (options.topic != 0) {
+        const std::string topic = std::to_string(options.topic);
+        page.Write("# It began at topic " + topic + " of the contents page: play it with --topic " + topic + "\n");
     }
+    platform::InstallHost(&*recorder);
     Halt(RunTutorial(options));
 }
