@@ -106,7 +106,7 @@ def events(trace):
 class SiteTest(unittest.TestCase):
     def setUp(self):
         self.browser = cdp.Browser()
-        self.addCleanup(self.browser.close)
+        self.addCleanup(lambda: self.browser.close())  # the one open at the end (a test may start another)
         self.copy = tempfile.mkdtemp(prefix='ct-site-')
         self.addCleanup(shutil.rmtree, self.copy, True)
         self.site = os.path.join(self.copy, 'site')
@@ -117,9 +117,18 @@ class SiteTest(unittest.TestCase):
         self.addCleanup(server.close)
         return server
 
-    def write(self, name, data):
-        with open(os.path.join(self.site, name), 'wb') as f:
+    def write(self, name, data, same_time=False):
+        """Replaces a file of the served site. Its time is a second later than the
+        file's before (the server's Last-Modified counts seconds, so a replacement
+        within the same second would be answered "not modified"); same_time: the
+        time of the file it replaces, as a copy that ends within the second of
+        its start gives."""
+        path = os.path.join(self.site, name)
+        before = os.stat(path).st_mtime if os.path.exists(path) else time.time()
+        with open(path, 'wb') as f:
             f.write(data)
+        when = before if same_time else max(time.time(), before + 1)
+        os.utime(path, (when, when))
 
     def read(self, name, where=SITE):
         with open(os.path.join(where, name), 'rb') as f:
@@ -171,14 +180,16 @@ class SiteTest(unittest.TestCase):
                 self.assertEqual(self.failed(), kind)
                 self.assertRegex(self.closing_text(), HEBREW)
                 self.assertIn(name, self.closing_text())
-                # Nothing of it was kept: no lesson text copy; no offline copy beside a program cut short.
+                # Nothing of it was kept: no lesson text copy of a bad text; no offline copy of a program cut short.
                 self.browser.wait_for("document.readyState === 'complete'", 30)
                 self.browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !r || !r.installing)", 30)
-                self.assertEqual(self.browser.eval(TEXT_COPY, await_promise=True), 0)
-                if name.endswith('.wasm'):
+                if name == 'tikoda.txt':
+                    self.assertEqual(self.browser.eval(TEXT_COPY, await_promise=True), 0)
+                else:
                     self.assertFalse(self.browser.eval(OFFLINE_COPY_WHOLE, await_promise=True))
-                # The server whole again: the next visit works, and its copy is whole.
-                self.write(name, whole)
+                # The server whole again (under the cut file's time: the browser's
+                # cache may be told its copy is current): the next visit works, and its copy is whole.
+                self.write(name, whole, same_time=True)
                 self.visit(server.url, reload=True)
                 self.greeting()
                 self.assertEqual(self.browser.wait_for(OFFLINE_COPY_WHOLE, 30, 'the offline copy'), len(wasm))
@@ -211,7 +222,7 @@ class SiteTest(unittest.TestCase):
         self.visit(server.url, reload=True, before_load=seed)
         self.greeting()
         self.assertEqual(b.canvas_indices(), after['greeting.bin'])
-        b.wait_for(TEXT_COPY.replace('return r ?', 'return r && ') + ' === %d' % len(changed), 10)
+        b.wait_for(TEXT_COPY.replace('})()', '})().then(n => n === %d)' % len(changed)), 10, 'the changed text kept')
         # A filter's page in its place: not used, not kept; the last good copy, and a Hebrew notice.
         self.write('tikoda.txt', b'<html><body>Blocked</body></html>')
         self.visit(server.url, reload=True, before_load=seed)

@@ -96,18 +96,26 @@ var ctLoader = (function () {
   // --- the program's code ------------------------------------------------------
   // Compiled while it arrives when the server sends it as application/wasm;
   // from a server that does not know the type, once it is all there. Asked
-  // with no-cache, so that a copy cut short in the browser's cache (a pupil
-  // who opened the site while it was still being copied) is never used again.
+  // with no-cache; a copy that does not compile is asked for once more past
+  // the browser's HTTP cache, so that a copy cut short there (a pupil who
+  // opened the site while it was still being copied, the server's file
+  // replaced within the same second) is never used again.
   function loadCode() {
-    return fetch('clock-tutorial.wasm', { credentials: 'same-origin', cache: 'no-cache' }).then(function (r) {
-      if (!r.ok) throw new Error(r.status === 404 ? 'missing' : 'server');
-      var type = (r.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
-      if (type === 'text/html') throw new Error('server');
-      watch(r.clone());
-      var compiled = type === 'application/wasm' && WebAssembly.compileStreaming ?
-        WebAssembly.compileStreaming(r) : r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
-      return compiled.catch(function () { throw new Error('cut'); });
-    }, function () { throw new Error('network'); });
+    function attempt(cache) {
+      return fetch('clock-tutorial.wasm', { credentials: 'same-origin', cache: cache }).then(function (r) {
+        if (!r.ok) throw new Error(r.status === 404 ? 'missing' : 'server');
+        var type = (r.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
+        if (type === 'text/html') throw new Error('server');
+        watch(r.clone());
+        var compiled = type === 'application/wasm' && WebAssembly.compileStreaming ?
+          WebAssembly.compileStreaming(r) : r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+        return compiled.catch(function () { throw new Error('cut'); });
+      }, function () { throw new Error('network'); });
+    }
+    return attempt('no-cache').catch(function (err) {
+      if (err.message !== 'cut') throw err;
+      return attempt('reload');
+    });
   }
 
   // --- the lesson text -----------------------------------------------------------
@@ -145,17 +153,24 @@ var ctLoader = (function () {
   // The server's text first, kept when it is a lesson text; the last good
   // copy when the server has none, a bad one, or is slow to answer.
   // Resolves to { bytes (or null: the program says its run-time error), refused }.
+  // A refused text is asked for once more past the browser's HTTP cache (it
+  // may hold a copy cut short that the server still calls current).
   function loadText() {
-    var network = fetch('tikoda.txt', { credentials: 'same-origin', cache: 'no-cache' }).then(function (r) {
-      if (r.status === 404) return { status: 'missing' };
-      if (!r.ok) return { status: 'server' };
-      watch(r.clone());
-      return r.arrayBuffer().then(function (b) {
-        if (!isLessonText(b)) return { status: 'text' };
-        keep(b);
-        return { status: 'ok', bytes: b };
-      });
-    }).catch(function () { return { status: 'network' }; });
+    function attempt(cache) {
+      return fetch('tikoda.txt', { credentials: 'same-origin', cache: cache }).then(function (r) {
+        if (r.status === 404) return { status: 'missing' };
+        if (!r.ok) return { status: 'server' };
+        watch(r.clone());
+        return r.arrayBuffer().then(function (b) {
+          if (!isLessonText(b)) return { status: 'text' };
+          keep(b);
+          return { status: 'ok', bytes: b };
+        });
+      }).catch(function () { return { status: 'network' }; });
+    }
+    var network = attempt('no-cache').then(function (got) {
+      return got.status === 'text' ? attempt('reload') : got;
+    });
     var copy = lastGood();
     return new Promise(function (resolve) {
       var done = false;
@@ -224,6 +239,14 @@ var ctLoader = (function () {
       if (!box) return;
       box.textContent = TextRefused;
       box.hidden = false;
+      // For the teacher who opens the page; gone at the pupil's first key or touch.
+      function gone() {
+        box.hidden = true;
+        window.removeEventListener('keydown', gone, true);
+        window.removeEventListener('pointerdown', gone, true);
+      }
+      window.addEventListener('keydown', gone, true);
+      window.addEventListener('pointerdown', gone, true);
     },
     // The Hebrew sentence for the console's run-time error, if any.
     explain: function (lines) {
