@@ -3,7 +3,9 @@ server on 127.0.0.1 and the single file from file://, played the same roads
 as the replay host; the canvas must hold exactly the replay host's shots.
 
 Run by CTest (label web): python3 web_test.py BUILD_DIR [test names]."""
+import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -249,9 +251,12 @@ class WebTest(unittest.TestCase):
         self.open(server.url, fixed_seed(7))
         b.wait_for(journeys.WAITING, 30, 'the greeting page')
         b.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30, 'the offline copy')
+        # Every file the worker lists, and the page once more under the folder's address.
+        with open(os.path.join(SITE, 'sw.js'), encoding='utf-8') as f:
+            listed = len(json.loads(re.search(r'^var Files = (\[.*\]);', f.read(), re.M).group(1)))
         b.wait_for("(async () => { const names = (await caches.keys()).filter(n => n !== 'clock-tutorial-lesson-text');"
                    " if (names.length !== 1) return false; const c = await caches.open(names[0]);"
-                   " return (await c.keys()).length >= 12; })()", 30, 'every file in the offline copy')
+                   " return (await c.keys()).length === %d; })()" % (listed + 1), 30, 'every file in the offline copy')
         greeting = b.canvas_indices()
         b.send('Network.enable')
         b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
