@@ -83,7 +83,9 @@ int RunTutorial(const StartOptions& options) {
     InitClockUnit();
     PupilName = " ";
     Randomize();
-    if (options.lessonText) {
+    if (options.lessonTextError != 0) {
+        RuntimeError(options.lessonTextError);
+    } else if (options.lessonText) {
         ParseLessonText(*options.lessonText, LessonLines, LessonLineCount);
     } else {
         LoadLessonText("tikoda.txt", LessonLines, LessonLineCount);

@@ -12,6 +12,10 @@ struct StartOptions {
     // The lesson text's bytes where the host has them already (the browser
     // fetched them); without them the program reads tikoda.txt.
     std::optional<std::string_view> lessonText;
+    // Instead, the error (an errno value) of a host that could not get the
+    // text: the program ends with its run-time error where it would read
+    // the file (the browser: no tikoda.txt beside the page, or none it may read).
+    int lessonTextError = 0;
 };
 
 // Runs the whole program on the installed host; returns the exit code (0).

@@ -142,10 +142,10 @@ var ctWeb = (function () {
 })();
 Module['ctWeb'] = ctWeb;
 
-// The lesson text: fetched by the page while the program loads (loader.js)
-// and given to the program as bytes (web_main.cpp); without it the program
-// reads tikoda.txt itself (a single file has it embedded) or says its
-// "Runtime error" line.
+// The lesson text: fetched by the page while the program loads (loader.js;
+// a single file has it inside) and given to the program as bytes
+// (web_main.cpp); without it the program says its "Runtime error" line
+// (ctLessonError 'denied': the server may not give it, else it is missing).
 (function () {
   var loader = typeof ctLoader === 'undefined' ? null : ctLoader;
   if (!loader || !loader.text) return;
@@ -153,6 +153,7 @@ Module['ctWeb'] = ctWeb;
     addRunDependency('tikoda.txt');
     loader.text.then(function (got) {
       Module['ctLessonBytes'] = got.bytes ? new Uint8Array(got.bytes) : null;
+      Module['ctLessonError'] = got.error || null;
       if (got.refused) loader.notice();
       removeRunDependency('tikoda.txt');
     });

@@ -1,11 +1,13 @@
 // clock-tutorial for the browser: the web host and the tutorial. The page
-// starts it once the module and the lesson text have loaded. The page's
+// starts it once the module and the lesson text have loaded (the program is
+// built without a file system: the page hands it the lesson text's bytes). The page's
 // teachers' links give the topic to start at (?topic=N) and the seed
 // (?seed=N, in the web host); the keys the program reads are recorded as the
 // window program's --record does, into the page's memory, where the pupil's
 // "save" button finds them (nothing is written or sent otherwise).
 #include <emscripten.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -25,6 +27,7 @@ EM_JS(int, ct_web_lesson_size, (), {
     var bytes = Module['ctLessonBytes'];
     return bytes ? bytes.length : -1;
 });
+EM_JS(int, ct_web_lesson_denied, (), { return Module['ctLessonError'] === 'denied' ? 1 : 0; });
 EM_JS(void, ct_web_lesson_copy, (char* to), {
     HEAPU8.set(Module['ctLessonBytes'], to);
     Module['ctLessonBytes'] = null;
@@ -54,10 +57,14 @@ int main() {
     static std::string lessonText;
     StartOptions options;
     options.topic = ct_web_topic();
+    // The page always has the text or knows why not: the program has no
+    // file system to read one from.
     if (const int size = ct_web_lesson_size(); size >= 0) {
         lessonText.resize(static_cast<std::size_t>(size));
         ct_web_lesson_copy(lessonText.data());
         options.lessonText = lessonText;
+    } else {
+        options.lessonTextError = ct_web_lesson_denied() != 0 ? EACCES : ENOENT;
     }
 
     static std::optional<replay::Recorder> recorder;

@@ -46,6 +46,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = cdp.QuietHandler.extensions_map
     max_age = None
     stall = None  # a file name: its headers and a first part, then nothing for a long time
+    deny = None  # a file name: 403, as a server answers for a file it may not read
 
     def end_headers(self):
         if self.max_age is not None:
@@ -53,6 +54,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def do_GET(self):
+        if self.deny and self.path.split('?')[0].endswith('/' + self.deny):
+            self.send_error(403)
+            return
         if self.stall and self.path.split('?')[0].endswith('/' + self.stall):
             self.send_response(200)
             self.send_header('Content-Type', 'application/wasm')
@@ -319,15 +323,26 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(self.page_errors(), [])
 
     def test_a_missing_lesson_text_adds_a_hebrew_sentence_under_the_runtime_error(self):
-        os.remove(os.path.join(self.site, 'tikoda.txt'))
-        server = self.serve()
-        self.visit(server.url)
-        self.assertEqual(self.browser.wait_for('document.body.dataset.ended', 30, 'the closing screen'), '2')
-        self.assertRegex(self.browser.eval("document.getElementById('console').innerText"),
-                         r'^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\.$')
-        teacher = self.browser.eval("document.getElementById('teacher').innerText")
-        self.assertIn('tikoda.txt', teacher)
-        self.assertRegex(teacher, HEBREW)
+        cases = [  # what the server does, the run-time error
+            ('no tikoda.txt', lambda: os.remove(os.path.join(self.site, 'tikoda.txt')), {}, '002'),
+            ('tikoda.txt it may not read', lambda: None, {'deny': 'tikoda.txt'}, '013'),
+        ]
+        for what, spoil, settings, error in cases:
+            with self.subTest(what):
+                self.browser.close()
+                self.browser = cdp.Browser()
+                shutil.rmtree(self.site)
+                shutil.copytree(SITE, self.site)
+                spoil()
+                server = self.serve(**settings)
+                self.visit(server.url)
+                self.assertEqual(self.browser.wait_for('document.body.dataset.ended', 30, 'the closing screen'),
+                                 str(int(error)))
+                self.assertRegex(self.browser.eval("document.getElementById('console').innerText"),
+                                 r'^Runtime error %s at [0-9A-F]{4}:[0-9A-F]{4}\.$' % error)
+                teacher = self.browser.eval("document.getElementById('teacher').innerText")
+                self.assertIn('tikoda.txt', teacher)
+                self.assertRegex(teacher, HEBREW)
 
     # --- teachers' links and the recording -------------------------------------------------
     def test_topic_and_seed_links_match_the_replay_host(self):

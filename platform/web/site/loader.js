@@ -159,6 +159,7 @@ var ctLoader = (function () {
     function attempt(cache) {
       return fetch('tikoda.txt', { credentials: 'same-origin', cache: cache }).then(function (r) {
         if (r.status === 404) return { status: 'missing' };
+        if (r.status === 403) return { status: 'denied' };
         if (!r.ok) return { status: 'server' };
         watch(r.clone());
         return r.arrayBuffer().then(function (b) {
@@ -179,7 +180,10 @@ var ctLoader = (function () {
         if (got.status === 'ok') return settle({ bytes: got.bytes, refused: false });
         copy.then(function (bytes) {
           if (bytes) return settle({ bytes: bytes, refused: got.status === 'text' });
-          if (got.status === 'missing') return settle({ bytes: null, refused: false });
+          // The program's own run-time error, with the teacher's sentence under it.
+          if (got.status === 'missing' || got.status === 'denied') {
+            return settle({ bytes: null, error: got.status, refused: false });
+          }
           fail(got.status);
         });
       });
@@ -215,6 +219,12 @@ var ctLoader = (function () {
     code.catch(function (err) { fail(err.message); });
     text = loadText();
     watchStall();
+  } else {
+    // The single file: the text inside the page (scripts/web), in base64.
+    var inside = atob(window.ctEmbeddedText || '');
+    var bytes = new Uint8Array(inside.length);
+    for (var i = 0; i < inside.length; i++) bytes[i] = inside.charCodeAt(i);
+    text = Promise.resolve({ bytes: bytes.buffer, refused: false });
   }
   signTimer = setTimeout(function () {
     signTimer = 0;
