@@ -30,8 +30,15 @@ EM_JS(void, ct_web_tone, (int hz), { ctWeb.tone(hz); });
 EM_JS(void, ct_web_key_read, (), { ctWeb.keyRead(); });
 EM_JS(void, ct_web_page, (int page), { ctWeb.pageStarted(page); });
 EM_JS(void, ct_web_finish, (int code), { ctWeb.finish(code); });
-EM_ASYNC_JS(void, ct_web_wait_key, (), { await ctWeb.keyArrived(); });
-EM_ASYNC_JS(void, ct_web_sleep, (double ms), { await ctWeb.sleep(ms); });
+// The two waits (ASYNCIFY_IMPORTS): the program's stack set aside until the
+// key or the timer, then resumed through ctWeb.resume, which keeps the end
+// of the program inside a resumed wait from reaching the browser as an error.
+EM_JS(void, ct_web_wait_key, (), {
+    Asyncify.handleSleep(function(wakeUp) { ctWeb.keyArrived().then(function() { ctWeb.resume(wakeUp); }); });
+});
+EM_JS(void, ct_web_sleep, (double ms), {
+    Asyncify.handleSleep(function(wakeUp) { ctWeb.sleep(ms).then(function() { ctWeb.resume(wakeUp); }); });
+});
 // clang-format on
 
 namespace webhost {

@@ -39,21 +39,46 @@ function fetchChecked(path, hash) {
   });
 }
 
-self.addEventListener('install', function (e) {
-  e.waitUntil(Promise.all(Files.map(function (f) { return fetchChecked(f[0], f[1]); }))
-    .then(function (responses) {
-      return caches.open(Version).then(function (cache) {
-        // The page is kept under the folder's own address too (./ and ./?topic=3 are the page).
-        var puts = responses.map(function (r, i) {
-          if (Files[i][0] !== 'index.html') return cache.put(Files[i][0], r);
-          return Promise.all([cache.put('./', r.clone()), cache.put('index.html', r)]);
-        });
-        return Promise.all(puts);
-      }).catch(function (err) {
-        return caches.delete(Version).then(function () { throw err; });
+// Where the browser routes requests itself, the copy's files come from the
+// copy and the lesson text from the server without starting this worker at
+// all, which a second visit would otherwise wait for. An address with a
+// query (./?topic=3) still comes through the worker, which finds the page.
+function addRoutes(e) {
+  if (!e.addRoutes || typeof URLPattern === 'undefined') return Promise.resolve();
+  var scope = new URL(self.registration.scope);
+  function exactly(path) {
+    return { urlPattern: new URLPattern({ protocol: scope.protocol.slice(0, -1), hostname: scope.hostname,
+                                          port: scope.port, pathname: new URL(path, scope).pathname, search: '' }) };
+  }
+  var routes = [{ condition: exactly('tikoda.txt'), source: 'network' }];
+  ['./'].concat(Files.map(function (f) { return f[0]; })).forEach(function (path) {
+    routes.push({ condition: exactly(path), source: { cacheName: Version } });
+  });
+  try {
+    return Promise.resolve(e.addRoutes(routes)).catch(function () {});
+  } catch (err) {
+    return Promise.resolve();  // an older form of the routes: the worker answers them all
+  }
+}
+
+// The copy, whole or not at all.
+function fillCopy() {
+  return Promise.all(Files.map(function (f) { return fetchChecked(f[0], f[1]); })).then(function (responses) {
+    return caches.open(Version).then(function (cache) {
+      // The page is kept under the folder's own address too (./ and ./?topic=3 are the page).
+      var puts = responses.map(function (r, i) {
+        if (Files[i][0] !== 'index.html') return cache.put(Files[i][0], r);
+        return Promise.all([cache.put('./', r.clone()), cache.put('index.html', r)]);
       });
-    })
-    .then(function () { return self.skipWaiting(); }));
+      return Promise.all(puts);
+    }).catch(function (err) {
+      return caches.delete(Version).then(function () { throw err; });
+    });
+  });
+}
+
+self.addEventListener('install', function (e) {
+  e.waitUntil(addRoutes(e).then(fillCopy).then(function () { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function (e) {
