@@ -127,7 +127,7 @@ def main():
 
     b = cdp.Browser()
     try:
-        b.open_page(FRAME_WATCH)
+        b.open_page(FRAME_WATCH + journeys.BEEP_WATCH)
         b.goto(site_server.url)
         b.wait_for(journeys.WAITING, 30)
         pid = renderer_pid(b)
@@ -160,6 +160,12 @@ def main():
             if b.send('Performance.enable') is not None else {}
         figures.append(('memory of the tab: resident set of its renderer; JS heap', '%.0f MB; %.1f MB' % (
             rss_mb(pid), heap.get('JSHeapUsedSize', 0) / 1e6)))
+
+        # After those 20 s of silence, a refused key's beep: from the key to its first sample.
+        b.key('KeyX', 'x', 'x')
+        late = b.wait_for('ctBeepLate() !== null && ctBeepLate() + 1', 10) - 1
+        figures.append(('a beep after 20 s of silence: from its key to the first sample', '%.1f ms' % late))
+        b.wait_for(journeys.WAITING, 10)
 
         # The sun's and the moon's passes: from the first frame of a pass to the first of the next.
         frames_before = b.eval('window.ctFrames.length')
