@@ -167,8 +167,10 @@ class SiteTest(unittest.TestCase):
     def test_a_poisoned_first_visit_is_not_kept_and_the_next_visit_works(self):
         wasm = self.read('clock-tutorial.wasm')
         text = self.read('tikoda.txt')
+        script = self.read('clock-tutorial.js')
         cases = [  # the file as the server has it while the teacher's copy is under way, and what the page says
             ('clock-tutorial.wasm', wasm[:30000], 'cut'),
+            ('clock-tutorial.js', script[:len(script) // 2], 'cut'),
             ('tikoda.txt', b'', 'text'),
             ('tikoda.txt', b'<!DOCTYPE html><html><body><h1>Blocked</h1>This site is filtered.</body></html>\n', 'text'),
             ('tikoda.txt', text[:len(text) // 2], 'text'),
@@ -191,6 +193,7 @@ class SiteTest(unittest.TestCase):
                     self.assertEqual(self.browser.eval(TEXT_COPY, await_promise=True), 0)
                 else:
                     self.assertFalse(self.browser.eval(OFFLINE_COPY_WHOLE, await_promise=True))
+                del self.browser.events[:]  # a script cut short does not parse: only the next visit must be clean
                 # The server whole again (under the cut file's time: the browser's
                 # cache may be told its copy is current): the next visit works, and its copy is whole.
                 self.write(name, whole, same_time=True)

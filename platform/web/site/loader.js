@@ -28,7 +28,7 @@ var ctLoader = (function () {
   var Failures = {
     missing: 'קובץ התוכנית (clock-tutorial.wasm או clock-tutorial.js) חסר בשרת. ' +
       'יש להעתיק לשרת את כל התיקייה build/web, ליד הדף.' + Reload,
-    cut: 'קובץ התוכנית (clock-tutorial.wasm) שבשרת אינו שלם, אולי כי ההעתקה שלו עוד לא הסתיימה. ' +
+    cut: 'קובץ התוכנית (clock-tutorial.wasm או clock-tutorial.js) שבשרת אינו שלם, אולי כי ההעתקה שלו עוד לא הסתיימה. ' +
       'יש לחכות לסוף ההעתקה, או להעתיק שוב את כל התיקייה build/web.' + Reload,
     disk: 'הדף הזה נפתח מהדיסק, אבל הוא צריך שרת אינטרנט. ' +
       'כדי לפתוח את השיעור מהדיסק או מדיסק און קי יש לפתוח את הקובץ clock-tutorial.html שבתיקייה build/web-single.',
@@ -115,6 +115,25 @@ var ctLoader = (function () {
     return attempt('no-cache').catch(function (err) {
       if (err.message !== 'cut') throw err;
       return attempt('reload');
+    });
+  }
+
+  // The program's script cut short (it does not parse): asked for once more
+  // under another address, past a copy cut short in the browser's HTTP
+  // cache; cut short again, the Hebrew screen.
+  var scriptRetried = false;
+  if (!embedded) {
+    window.addEventListener('error', function (e) {
+      if (up || failed || !(e.error instanceof SyntaxError) || !/\/clock-tutorial\.js(\?|$)/.test(e.filename || '')) {
+        return;
+      }
+      e.preventDefault();
+      if (scriptRetried) return fail('cut');
+      scriptRetried = true;
+      var again = document.createElement('script');
+      again.src = 'clock-tutorial.js?' + Date.now();
+      again.onerror = function () { fail('missing'); };
+      document.body.appendChild(again);
     });
   }
 
