@@ -1,5 +1,6 @@
 // Fuzzing the replay script's reader: any bytes as a script, as a parent's
-// recording may come. The reader either gives a script or one error; an
+// recording may come. The reader either gives a script or one error (the
+// same when the script is only checked through, as the replay does); an
 // error names a line of the text and its message carries no byte outside
 // printable ASCII (a script's bytes are shown escaped); a script's shots are
 // plain .png/.bin names, its waits add up to a day at most, its keys come in
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,7 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 
     replay::Script script;
-    if (const auto error = replay::ParseScript(text, script)) {
+    const auto error = replay::ParseScript(text, script);
+    // Checked through without keeping it (as the replay host checks a script
+    // before it plays it a key at a time): the same verdict and seed.
+    std::optional<std::uint32_t> seed;
+    const auto checked = replay::CheckScript(text, seed);
+    Check(error.has_value() == checked.has_value());
+    if (error) {
+        Check(checked->line == error->line && checked->message == error->message);
         Check(error->line >= 1 && error->line <= lines);
         Check(!error->message.empty());
         for (const char c : error->message) {
@@ -58,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+
+    Check(seed == script.seed);
 
     std::uint64_t waits = 0;
     int line = 1;
