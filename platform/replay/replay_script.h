@@ -31,8 +31,8 @@ namespace replay {
 
 // The most that a script's waits may add up to: a day. The replay plays a
 // wait by running the program through it, every frame of an animation drawn
-// (a day of the sun's animation is some 8.6 million frames, about half a
-// minute of CPU), so a script that would take longer is refused.
+// (a day of page 6's sun and moon is some 6 million frames, about 15 s of
+// CPU), so a script that would take longer is refused.
 inline constexpr std::uint64_t ScriptWaitsMaxMs = 24ULL * 60 * 60 * 1000;
 
 // Messages show a script's bytes with every byte outside printable ASCII
