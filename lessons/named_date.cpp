@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/page_end.h"
 #include "lessons/page_text.h"
@@ -59,6 +60,9 @@ void DateEntryPage(PageExit& exit) {
     std::int16_t month = MonthBeforeTyping;
     std::int16_t year = YearBeforeTyping;
     InputCode code = CodeEnter;
+    // ',' 'v' and the space bar all skip the rest of the date; the space bar is offered.
+    constexpr keys::Question DateFields{.extras = " "};
+    const keys::Asking asking(DateFields);
 
     do {
         ReadNumber(10, 30, day, 2, code);
