@@ -154,14 +154,18 @@ TEST(KeyOffer, TheContentsTapRowsHoldEachTopicsLineAndNothingElse) {
         SCOPED_TRACE("topic " + std::to_string(i + 1));
         EXPECT_EQ(row.key, static_cast<char>('1' + i));
         const int line = 60 + 10 * static_cast<int>(i);  // where the page draws the topic
-        // The letters of the line, and none of the next or the one before, are inside the band.
-        for (int y = line - 3; y <= line + 9; ++y) {
-            if (ink(y) && y >= line && y <= line + 7) {
-                EXPECT_TRUE(y >= row.top && y <= row.bottom) << "row " << y;
-            }
+        // Every row of the line's letters is inside its band.
+        bool any = false;
+        for (int y = line; y <= line + 7; ++y) {
+            if (!ink(y)) continue;
+            any = true;
+            EXPECT_TRUE(y >= row.top && y <= row.bottom) << "row " << y;
         }
+        EXPECT_TRUE(any) << "no letters at row " << line;
         EXPECT_LE(row.bottom - row.top + 1, 10);
-        if (i > 0) EXPECT_EQ(row.top, contents->taps[i - 1].bottom + 1) << "the bands leave no gap";
+        if (i > 0) {
+            EXPECT_EQ(row.top, contents->taps[i - 1].bottom + 1) << "the bands leave no gap";
+        }
     }
 }
 
