@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/bench_support.h"
-#include "support/replay_script.h"
+#include "support/script_as_x_keys.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ bool RoadHolds() {
 
 int main() {
     if (!RoadHolds()) return 1;
-    const auto road = bench::ReadScript(RoadFile);
+    const auto road = bench::ScriptAsXKeys(RoadFile);
     bench::PrivateX x;
     if (!x.Ok() || road.empty()) return 1;
     constexpr std::uint32_t Root = 0x204060;  // the desktop, so that a black frame shows

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/bench_support.h"
-#include "support/replay_script.h"
+#include "support/script_as_x_keys.h"
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;

@@ -9,8 +9,8 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/draw_internal.h"
 #include "platform/graph.h"
+#include "platform/surface_internal.h"
 
 namespace {
 

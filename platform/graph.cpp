@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/draw_internal.h"
 #include "platform/font.h"
 #include "platform/host.h"
+#include "platform/surface_internal.h"
 
 namespace {
 

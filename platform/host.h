@@ -1,6 +1,10 @@
-// What a host supplies to the platform services: the SDL2 window, the
-// scripted replay host, or a test's own. Exactly one host is installed at a
-// time; the services above call it and nothing else knows which one it is.
+// What a host supplies to the platform services: the SDL2 window
+// (platform/sdl), the scripted replay host (platform/replay), the browser
+// page (platform/web), the recorder that stands in front of one of them and
+// writes what the pupil typed, or a test's own. Exactly one host is installed
+// at a time; the services above call it and nothing else knows which one it
+// is. What every host shares (the changed box, the palette, the pace of
+// Delays) is in platform/'s host kit; ARCHITECTURE.md lists it.
 #pragma once
 
 #include <cstdint>

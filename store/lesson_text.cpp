@@ -7,11 +7,6 @@
 // ends at the end of the file or at the first byte 0x1A.
 #include "store/lesson_text.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -21,6 +16,7 @@
 #include <string>
 
 #include "kit/number_text.h"
+#include "platform/file_read.h"
 #include "platform/system.h"
 
 LessonStore LessonLines;
@@ -57,9 +53,7 @@ std::optional<long> ParseLineNumber(std::string_view token) {
 class Source {
 public:
     explicit Source(std::string_view data) : memory_(data) {}
-    // A file gives at most `most` bytes; more is the error EFBIG.
-    Source(int fd, std::size_t most) : fd_(fd), budget_(most) {}
-    int Error() const { return error_; }
+    explicit Source(platform::FileReader& file) : file_(&file) {}
 
     bool AtEnd() {
         if (ended_) return true;
@@ -74,39 +68,24 @@ public:
     void Skip() { ++pos_; }
 
 private:
-    const char* Current() const { return fd_ < 0 ? memory_.data() : buffer_.data(); }
+    const char* Current() const { return file_ == nullptr ? memory_.data() : buffer_.data(); }
     bool Fill() {
-        if (fd_ < 0) {
+        if (file_ == nullptr) {
             if (filled_) return false;
             filled_ = true;
             available_ = memory_.size();
             pos_ = 0;
             return available_ > 0;
         }
-        for (;;) {
-            // One byte past the budget tells a file that grew beyond it.
-            const std::size_t want = std::min(buffer_.size(), budget_ + 1);
-            const ssize_t got = ::read(fd_, buffer_.data(), want);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) error_ = errno;
-            if (got <= 0) return false;
-            if (static_cast<std::size_t>(got) > budget_) {
-                error_ = EFBIG;
-                return false;
-            }
-            budget_ -= static_cast<std::size_t>(got);
-            available_ = static_cast<std::size_t>(got);
-            pos_ = 0;
-            return true;
-        }
+        available_ = file_->Read(buffer_);
+        pos_ = 0;
+        return available_ > 0;
     }
 
     std::string_view memory_;
-    int fd_ = -1;
+    platform::FileReader* file_ = nullptr;
     bool filled_ = false;
     bool ended_ = false;
-    int error_ = 0;
-    std::size_t budget_ = 0;
     std::array<char, 65536> buffer_{};
     std::size_t available_ = 0;
     std::size_t pos_ = 0;
@@ -176,21 +155,6 @@ void Parse(Source& source, LessonStore& store, int recordLimit) {
     }
 }
 
-// Where the failure happened, as the program's own code location: the
-// offset of the loader in the binary, as two groups of four hex digits.
-std::string CodeLocation() {
-    Dl_info info{};
-    std::uintptr_t offset = 0;
-    const auto self = reinterpret_cast<std::uintptr_t>(&CodeLocation);
-    if (dladdr(reinterpret_cast<void*>(self), &info) != 0 && info.dli_fbase != nullptr) {
-        offset = self - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>((offset >> 16) & 0xFFFF),
-                  static_cast<unsigned>(offset & 0xFFFF));
-    return text;
-}
-
 }  // namespace
 
 void ParseLessonText(std::string_view data, LessonStore& store, int recordLimit) {
@@ -199,75 +163,18 @@ void ParseLessonText(std::string_view data, LessonStore& store, int recordLimit)
 }
 
 int ReadLessonText(std::string_view fileName, LessonStore& store, int recordLimit) {
-    const std::string name(fileName);
-    // Without blocking, so that a FIFO with no writer cannot hold the program
-    // before it has looked at what it opened; only a regular file is read.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return errno;
-    struct stat info {};
-    int error = 0;
-    if (::fstat(fd, &info) != 0) {
-        error = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        error = EISDIR;
-    } else if (!S_ISREG(info.st_mode)) {
-        error = ENXIO;  // a FIFO, a device or a socket
-    } else if (info.st_size > LessonFileMaxBytes) {
-        error = EFBIG;
-    }
-    if (error != 0) {
-        ::close(fd);
-        return error;
-    }
+    platform::FileReader file;
+    if (const int error = file.Open(fileName, LessonFileMaxBytes); error != 0) return error;
     // Read into a scratch store, so that a read error leaves the store as it was.
     LessonStore read;
-    Source source(fd, static_cast<std::size_t>(LessonFileMaxBytes));
+    Source source(file);
     Parse(source, read, recordLimit);
-    error = source.Error();
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) return error;
+    if (const int error = file.Close(); error != 0) return error;
     store = std::move(read);
     return 0;
 }
 
-namespace {
-
-// The number a runtime error shows for a system error: the one Linux gives it
-// (the README's table of exit codes), whatever the C library numbers it; the
-// browser's C library numbers "no such file" 44, not 2.
-int RuntimeErrorCode(int error) {
-    struct Known {
-        int error;
-        int code;
-    };
-    static constexpr std::array<Known, 14> known{{{ENOENT, 2},
-                                                  {EIO, 5},
-                                                  {ENXIO, 6},
-                                                  {EBADF, 9},
-                                                  {ENOMEM, 12},
-                                                  {EACCES, 13},
-                                                  {ENOTDIR, 20},
-                                                  {EISDIR, 21},
-                                                  {EINVAL, 22},
-                                                  {ENFILE, 23},
-                                                  {EMFILE, 24},
-                                                  {EFBIG, 27},
-                                                  {ELOOP, 40},
-                                                  {ENAMETOOLONG, 36}}};
-    for (const Known& k : known) {
-        if (k.error == error) return k.code;
-    }
-    return (error > 0 && error <= 255) ? error : 255;
-}
-
-}  // namespace
-
 void LoadLessonText(std::string_view fileName, LessonStore& store, int recordLimit) {
     const int error = ReadLessonText(fileName, store, recordLimit);
-    if (error == 0) return;
-    const int code = RuntimeErrorCode(error);
-    char number[8];
-    std::snprintf(number, sizeof number, "%03d", code);
-    ConsoleWriteLine("Runtime error " + std::string(number) + " at " + CodeLocation() + ".");
-    Halt(code);
+    if (error != 0) RuntimeError(error);
 }

@@ -9,6 +9,7 @@
 // its row can then never drift apart unseen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -34,12 +35,22 @@ namespace {
 
 enum class Renderer { Vec, Font };
 
+// What the program did: drew a text, filled a box (a page clearing a strip,
+// a clock clearing its square), or read a key.
+enum class Kind { Text, Fill, KeyRead };
+
 struct Drawn {
+    Kind kind = Kind::Text;
     Renderer renderer = Renderer::Vec;
     int size = 1;   // the default font's magnification
     int horiz = 0;  // its horizontal justification
+    int vert = 0;   // and its vertical one
     int x = 0;
     int y = 0;
+    int x2 = 0;  // a fill's far corner
+    int y2 = 0;
+    int viewX = 0;  // the viewport's top-left corner, where (x, y) are counted from
+    int viewY = 0;
     int page = -1;
     const char* data = nullptr;  // where the text was, to know a lesson line by its storage
     std::string text;
@@ -56,12 +67,39 @@ void Record(Renderer r, int x, int y, std::string_view text) {
         const TextSettings ts = GetTextSettings();
         d.size = ts.size;
         d.horiz = ts.horiz;
+        d.vert = ts.vert;
     }
     d.x = x;
     d.y = y;
+    const ViewPortSettings view = GetViewSettings();
+    d.viewX = view.x1;
+    d.viewY = view.y1;
     d.page = CurrentPage;
     d.data = text.data();
     d.text = std::string(text);
+    Recording->push_back(std::move(d));
+}
+
+void RecordFill(int x1, int y1, int x2, int y2) {
+    if (Recording == nullptr) return;
+    Drawn d;
+    d.kind = Kind::Fill;
+    const ViewPortSettings view = GetViewSettings();
+    d.x = x1;
+    d.y = y1;
+    d.x2 = x2;
+    d.y2 = y2;
+    d.viewX = view.x1;
+    d.viewY = view.y1;
+    d.page = CurrentPage;
+    Recording->push_back(std::move(d));
+}
+
+void RecordKeyRead() {
+    if (Recording == nullptr) return;
+    Drawn d;
+    d.kind = Kind::KeyRead;
+    d.page = CurrentPage;
     Recording->push_back(std::move(d));
 }
 
@@ -77,6 +115,8 @@ void WrappedOutTextXY(int x, int y,
                       std::string_view text) __asm__("__wrap__Z9OutTextXYiiSt17basic_string_viewIcSt11char_traitsIcEE");
 void WrappedOutTextVec(int x, int y, std::string_view text) __asm__(
     "__wrap__Z10OutTextVeciiSt17basic_string_viewIcSt11char_traitsIcEE");
+void RealBar(int x1, int y1, int x2, int y2) __asm__("__real__Z3Bariiii");
+void WrappedBar(int x1, int y1, int x2, int y2) __asm__("__wrap__Z3Bariiii");
 
 void WrappedOutTextXY(int x, int y, std::string_view text) {
     Record(Renderer::Font, x, y, text);
@@ -86,6 +126,11 @@ void WrappedOutTextXY(int x, int y, std::string_view text) {
 void WrappedOutTextVec(int x, int y, std::string_view text) {
     Record(Renderer::Vec, x, y, text);
     RealOutTextVec(x, y, text);
+}
+
+void WrappedBar(int x1, int y1, int x2, int y2) {
+    RecordFill(x1, y1, x2, y2);
+    RealBar(x1, y1, x2, y2);
 }
 
 namespace {
@@ -213,6 +258,7 @@ public:
     }
     void KeyRead(char ch) override {
         TestHost::KeyRead(ch);
+        RecordKeyRead();
         ++readsOnPage_;
     }
 
@@ -476,7 +522,7 @@ void Judge(const std::vector<Drawn>& drawn, const std::map<int, Row>& rows, cons
                                     std::to_string(d.x) + ", " + std::to_string(d.y) + ") " + why);
     };
     for (const Drawn& d : drawn) {
-        if (Blank(d.text)) continue;
+        if (d.kind != Kind::Text || Blank(d.text)) continue;
         // A lesson line drawn as it is: known by its storage, or else by its text.
         std::vector<int> same;
         for (int n = 1; n <= LessonLineCount; ++n) {
@@ -546,6 +592,122 @@ void Judge(const std::vector<Drawn>& drawn, const std::map<int, Row>& rows, cons
     }
 }
 
+// ---- what a page wipes before asking again ---------------------------------
+
+// The lines of the answer checks themselves: the praise, the reproach, the
+// second-try prompts and the field labels, which each try draws anew.
+bool AnswerCheckLine(int n) { return n >= 441 && n <= 450; }
+
+struct Box {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool Meets(const Box& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
+};
+
+std::string Describe(const Box& b) {
+    return "(" + std::to_string(b.x1) + ", " + std::to_string(b.y1) + ")-(" + std::to_string(b.x2) + ", " +
+           std::to_string(b.y2) + ")";
+}
+
+// The screen box of a text's letters (its blanks wipe nothing and need no room).
+std::optional<Box> LettersBox(const Drawn& d) {
+    const auto first = d.text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    const auto last = d.text.find_last_not_of(' ');
+    const int w = CharWidth(d);
+    const int h = d.renderer == Renderer::Vec ? 8 : 8 * d.size;
+    int left = d.viewX + d.x;
+    int top = d.viewY + d.y;
+    if (d.renderer == Renderer::Font) {
+        const int width = static_cast<int>(d.text.size()) * w;
+        if (d.horiz == CenterText) left -= width / 2;
+        if (d.horiz == RightText) left -= width;
+        if (d.vert == CenterText) top -= h / 2;
+        if (d.vert == BottomText) top -= h;
+    }
+    return Box{left + static_cast<int>(first) * w, top, left + static_cast<int>(last + 1) * w - 1, top + h - 1};
+}
+
+// The lesson lines a text holds: the line it is, or the joined lines in it.
+std::vector<int> LinesIn(const Drawn& d, const std::vector<Chain>& chains) {
+    // By its storage first: the second-try prompts have the same words.
+    for (int n = 1; n <= LessonLineCount; ++n) {
+        const std::string& l = LessonLines[static_cast<std::size_t>(n)];
+        if (d.data == l.data() && d.text.size() == l.size()) return {n};
+    }
+    for (int n = 1; n <= LessonLineCount; ++n) {
+        const std::string& l = LessonLines[static_cast<std::size_t>(n)];
+        if (!Blank(l) && l == d.text) return {n};
+    }
+    std::vector<int> lines;
+    for (const Chain& chain : chains) {
+        for (const int n : chain) {
+            const std::string& l = LessonLines[static_cast<std::size_t>(n)];
+            if (l.size() >= 4 && !Blank(l) && d.text.find(l) != std::string::npos) lines.push_back(n);
+        }
+    }
+    return lines;
+}
+
+struct Shown {
+    int line = 0;
+    Box box;
+    std::size_t drawnAt = 0;  // its place in the recording, to tell two draws of one line apart
+};
+
+// A page asks again after a wrong answer: the reproach, then the second-try
+// prompt (lines 445, 449, 450) in the bottom strip, then the keys of the
+// second try. Whatever the pupil saw when answering the first time must still
+// be there when the second try reads its first key, except the answer check's
+// own lines: a lesson line that a fill wiped in between is reported with the
+// fill that wiped it. The pages where a question was asked again are noted.
+void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>& chains,
+                      std::map<std::string, std::string>& problems, std::set<int>& pagesAskingAgain) {
+    std::vector<Shown> screen;
+    std::vector<Shown> atLastKey;                // the screen when the last key was read
+    std::map<std::size_t, Box> wipedBy;          // a shown text's drawnAt, and the fill that wiped it
+    std::optional<std::vector<Shown>> firstTry;  // set from the prompt to the second try's first key
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const Drawn& d = drawn[i];
+        if (d.kind == Kind::Fill) {
+            const Box fill{d.viewX + std::min(d.x, d.x2), d.viewY + std::min(d.y, d.y2), d.viewX + std::max(d.x, d.x2),
+                           d.viewY + std::max(d.y, d.y2)};
+            std::erase_if(screen, [&](const Shown& s) {
+                if (!s.box.Meets(fill)) return false;
+                wipedBy[s.drawnAt] = fill;
+                return true;
+            });
+        } else if (d.kind == Kind::KeyRead) {
+            if (firstTry) {
+                for (const Shown& before : *firstTry) {
+                    if (AnswerCheckLine(before.line)) continue;
+                    const bool still = std::any_of(screen.begin(), screen.end(), [&](const Shown& s) {
+                        return s.line == before.line && s.drawnAt >= before.drawnAt;
+                    });
+                    if (still) continue;
+                    const auto fill = wipedBy.find(before.drawnAt);
+                    const std::string key = "wiped " + std::to_string(d.page) + ":" + std::to_string(before.line);
+                    problems.emplace(
+                        key, "page " + std::to_string(d.page) + ", line " + std::to_string(before.line) + " at " +
+                                 Describe(before.box) + " is wiped before the question is " + "asked again" +
+                                 (fill == wipedBy.end() ? std::string() : " by the fill of " + Describe(fill->second)) +
+                                 ": the second try goes without it");
+                }
+                firstTry.reset();
+            }
+            atLastKey = screen;
+        } else if (const auto box = LettersBox(d)) {
+            const auto lines = LinesIn(d, chains);
+            for (const int n : lines) {
+                screen.push_back({n, *box, i});
+                if (n == 445 || n == 449 || n == 450) {
+                    firstTry = atLastKey;
+                    pagesAskingAgain.insert(d.page);
+                }
+            }
+        }
+    }
+}
+
 TEST(LayoutGuard, EveryLineThePagesDrawAgreesWithItsRowInTheLayoutTable) {
     const auto rows = ReadLayout();
     ASSERT_GT(rows.size(), 300u);
@@ -573,6 +735,60 @@ TEST(LayoutGuard, EveryLineThePagesDrawAgreesWithItsRowInTheLayoutTable) {
     }
     std::printf("%zu lesson lines checked where they are drawn; not drawn in these runs:%s\n", v.seen.size(),
                 unseen.empty() ? " none" : unseen.c_str());
+}
+
+TEST(LayoutGuard, EveryPageThatAsksAgainKeepsTheQuestionOnTheScreen) {
+    const auto rows = ReadLayout();
+    std::map<std::string, std::string> problems;
+    std::set<int> pagesAskingAgain;
+    for (const PupilRun& run : Runs) {
+        // Judged before the next run loads the lesson text again: a line is known by its storage.
+        const auto drawn = RecordRun(run);
+        JudgeSecondTries(drawn, Chains(rows), problems, pagesAskingAgain);
+    }
+    // Known and still to move: pages 8 and 10 name the keys (line 101, line
+    // 150) at y 170, so their second tries go without that line.
+    static const std::set<std::string> Pending{"wiped 8:101", "wiped 10:150"};
+    for (const auto& [key, message] : problems) {
+        if (Pending.contains(key))
+            std::printf("still to move: %s\n", message.c_str());
+        else
+            ADD_FAILURE() << message;
+    }
+    // The wrong answers reach the second try on these pages at least.
+    for (const int page : {8, 10, 11, 12, 14, 15, 16})
+        EXPECT_TRUE(pagesAskingAgain.contains(page)) << "page " << page << " was never seen asking again";
+}
+
+// The guard itself: page 14's question drawn in the bottom strip, as it once
+// was, is caught with the fill that wipes it; drawn where the page draws it
+// now, it is not.
+TEST(LayoutGuard, AQuestionInTheStripThatAWrongAnswerClearsIsCaught) {
+    auto drawn = RecordRun(Runs[4]);  // wrong answers: every question is asked again
+    const auto chains = Chains(ReadLayout());
+    auto page14 = [&] {
+        std::map<std::string, std::string> problems;
+        std::set<int> pages;
+        JudgeSecondTries(drawn, chains, problems, pages);
+        EXPECT_TRUE(pages.contains(14));
+        std::vector<std::string> found;
+        for (const auto& [key, message] : problems)
+            if (message.starts_with("page 14,")) found.push_back(message);
+        return found;
+    };
+    EXPECT_TRUE(page14().empty());
+    int moved = 0;
+    for (Drawn& d : drawn) {
+        if (d.kind == Kind::Text && d.page == 14 && d.data == LessonLines[255].data()) {
+            d.y = 170;
+            ++moved;
+        }
+    }
+    ASSERT_GT(moved, 0) << "page 14 did not draw line 255";
+    const auto found = page14();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("line 255"), std::string::npos) << found[0];
+    EXPECT_NE(found[0].find("by the fill of (0, 170)-(319, 199)"), std::string::npos) << found[0];
 }
 
 // The guard itself: a row that says another column or renderer than the page is caught.

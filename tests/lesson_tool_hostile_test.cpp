@@ -1,6 +1,7 @@
 // The lesson text tool against what it must not trust: characters that do not
 // show but would change a line, and outputs that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tools/lesson_text_tool.h"
 
@@ -77,6 +79,33 @@ TEST(LessonToolHostile, RefusesEveryInvisibleCharacterNamingItsCodePoint) {
     }
 }
 
+TEST(LessonToolHostile, RefusesASourceThatWouldGiveNoWords) {
+    // A source saved with CR line ends reads as one comment line: no record,
+    // and a tutorial without words. Each refusal is one problem, no output.
+    struct Case {
+        const char* name;
+        std::string source;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"CR line ends", "# lessons\r1 one\r2 two\r",
+         "src.he.txt:1: the line ends with a CR alone: save the file with LF or CR LF line ends\n"},
+        {"a CR alone after LF lines", "# lessons\n1 one\r\n2 two\r3 three\n",
+         "src.he.txt:3: the line ends with a CR alone: save the file with LF or CR LF line ends\n"},
+        {"only comments", "# lessons\n\n# none yet\n",
+         "src.he.txt: holds no record (a record is a line number, one blank and the text)\n"},
+        {"empty", "", "src.he.txt: holds no record (a record is a line number, one blank and the text)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Built b = Build(c.source);
+        EXPECT_EQ(b.problems, 1);
+        EXPECT_EQ(b.messages, c.message);
+        EXPECT_TRUE(b.output.empty());
+    }
+    EXPECT_EQ(Build("1 one\r\n").problems, 0);  // CR LF is fine
+}
+
 struct TempDir {
     fs::path path = fs::temp_directory_path() / ("ct-tool-hostile-" + std::to_string(::getpid()));
     TempDir() { fs::create_directories(path); }
@@ -90,6 +119,19 @@ TEST(LessonToolHostile, AFailedWriteLeavesNoNewFileAndTheOldFileWhole) {
     fs::create_directory(folder);
     EXPECT_NE(WriteOutputFile(folder.string(), "1 one\r\n").find("cannot be written"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path / "tikoda.txt.new"));
+
+    // What is not a regular file at the output's name is left as it is.
+    const fs::path fifo = dir.path / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(dir.path / "target.txt", dir.path / "link.txt");
+    for (const auto& [path, kind] : {std::pair{fifo, "a FIFO"}, std::pair{dir.path / "link.txt", "a symbolic link"},
+                                     std::pair{fs::path("/dev/null"), "a device"}}) {
+        EXPECT_EQ(WriteOutputFile(path.string(), "1 one\r\n"),
+                  std::string("cannot be written: it is ") + kind + ", not a regular file (left as it is)");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_FALSE(fs::exists(dir.path / "target.txt"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
     // The output's folder is missing.
     EXPECT_NE(WriteOutputFile((dir.path / "none" / "tikoda.txt").string(), "x"), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -95,6 +96,28 @@ TEST(ServicesDeathTest, HaltTellsTheHostAndEndsWithTheCode) {
             Halt(2);
         },
         testing::ExitedWithCode(2), "finish 2");
+}
+
+// A run-time error: the console line, then the end through Halt (the host
+// writes its last words), with the error's number as the exit code.
+TEST(ServicesDeathTest, RuntimeErrorSaysItsNumberAndEndsWithIt) {
+    struct Case {
+        int error;
+        int code;
+    };
+    for (const Case c : {Case{ENOENT, 2}, Case{EACCES, 13}, Case{EFBIG, 27}, Case{ENAMETOOLONG, 36}, Case{0, 255},
+                         Case{-4, 255}, Case{300, 255}}) {
+        char line[80];
+        std::snprintf(line, sizeof line, "^Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.\nfinish %d\n$", c.code,
+                      c.code);
+        EXPECT_EXIT(
+            {
+                FinishingHost host;
+                RuntimeError(c.error);
+            },
+            testing::ExitedWithCode(c.code), line)
+            << "error " << c.error;
+    }
 }
 
 TEST(ServicesDeathTest, WithoutHostAKeyWaitEndsTheProgram) {

@@ -4,7 +4,11 @@
 // The replay host runs the first session too, so the test needs no window;
 // the recorder stands in front of it exactly as it does before the window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,9 +31,12 @@ std::string ReadFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A name for a new recording (a recording never writes over a file: one
+// left by an earlier run is removed first).
 fs::path RecordingFile(const std::string& name) {
     const fs::path dir = fs::path(CT_BINARY_DIR) / "replay-runs" / "recordings";
     fs::create_directories(dir);
+    fs::remove(dir / (name + ".txt"));
     return dir / (name + ".txt");
 }
 
@@ -129,14 +136,55 @@ TEST(Recorder, ScriptSeedLineIsReadAndCheckedAndGivesWayToSeedOption) {
     EXPECT_NE(bad.stderrText.find("script line 1: seed needs a whole number"), std::string::npos) << bad.stderrText;
 }
 
+TEST(Recorder, ARecordingIsANewFileOrNothing) {
+    // A recording never writes over anything, follows no link and never
+    // waits on what it opened; each refusal is 64 before the program starts.
+    const fs::path dir = fs::path(CT_BINARY_DIR) / "replay-runs" / "recording-names";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    const std::string sent = "# a recording made before, not sent yet\n";
+    std::ofstream(dir / "old.txt") << sent;
+    fs::create_symlink(dir / "elsewhere.txt", dir / "link.txt");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string arg;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--record=" + (dir / "old.txt").string(), "a file of that name is there already"},
+        {"--record=" + (dir / "link.txt").string(), "it is a symbolic link"},
+        {"--record=" + (dir / "fifo").string(), "it is not a regular file"},
+        {"--record=/dev/full", "it is not a regular file"},
+        {"--record=" + (dir / "folder").string(), "it is a folder"},
+        {"--record=", "no file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        ReplayOptions options;
+        options.extraArgs = {c.arg};
+        const ReplayRun run = RunReplay("keys <Esc>\n", options);
+        EXPECT_EQ(run.exitCode, 64);
+        EXPECT_NE(run.stderrText.find("cannot write the recording"), std::string::npos) << run.stderrText;
+        EXPECT_NE(run.stderrText.find(c.reason), std::string::npos) << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+        EXPECT_EQ(run.trace, std::vector<std::string>{"t=0 exit 64"});
+    }
+    EXPECT_EQ(ReadFile(dir / "old.txt"), sent);
+    EXPECT_FALSE(fs::exists(dir / "elsewhere.txt"));
+}
+
 TEST(Recorder, WindowProgramRefusesARecordingItCannotWrite) {
-    // Both fail before any window opens, so no display is needed.
-    for (const std::string args : {" --record", " --record /nonexistent-folder/r.txt"}) {
+    // All fail before any window opens, so no display is needed.
+    const fs::path old = RecordingFile("window-old");
+    std::ofstream(old) << "kept\n";
+    for (const std::string& args : {std::string(" --record"), std::string(" --record="),
+                                    std::string(" --record /nonexistent-folder/r.txt"), " --record=" + old.string()}) {
         const std::string command = std::string(CT_PROGRAM_BINARY) + args + " 2>/dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << args;
         EXPECT_EQ(WEXITSTATUS(status), 64) << args;
     }
+    EXPECT_EQ(ReadFile(old), "kept\n");
 }
 
 // A window host reduced to what matters here: a key the pupil presses comes
@@ -156,12 +204,11 @@ public:
 
 // The script's key lines after the note at its top.
 std::string RecordedKeys(bool pollFirst) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
+    std::array<int, 2> pipeEnds{};
+    EXPECT_EQ(::pipe(pipeEnds.data()), 0);
     KeyAtOnceHost window;
     {
-        replay::Recorder recorder(window, out, "test");
+        replay::Recorder recorder(window, pipeEnds[1], "test", "pipe");  // closes its end when it goes
         platform::InstallHost(&recorder);
         keyboard::ResetKeyboard();
         if (pollFirst) {
@@ -170,9 +217,12 @@ std::string RecordedKeys(bool pollFirst) {
         EXPECT_EQ(ReadKey(), 'a');
         platform::InstallHost(nullptr);
     }
-    std::fclose(out);
-    std::string keys(text, size);
-    std::free(text);
+    std::string keys;
+    std::array<char, 256> piece{};
+    for (ssize_t got = 0; (got = ::read(pipeEnds[0], piece.data(), piece.size())) > 0;) {
+        keys.append(piece.data(), static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
     return keys.substr(keys.find('\n', keys.find('\n') + 1) + 1);  // after the two lines of the note
 }
 

@@ -95,7 +95,7 @@ TEST(ReplayScript, ErrorsNameTheirLine) {
         int line;
         std::string_view mentions;
     };
-    constexpr std::array<Bad, 16> Table{{
+    constexpr std::array<Bad, 22> Table{{
         {"keys a\npress b\n", 2, "unknown command \"press\""},
         {"Keys a\n", 1, "unknown command"},
         {"keys a\n\n# c\nkeys <Foo>\n", 4, "unknown key <Foo>"},
@@ -112,6 +112,17 @@ TEST(ReplayScript, ErrorsNameTheirLine) {
         {"shot picture.gif\n", 1, "shot needs"},
         {"shot\n", 1, "shot needs"},
         {"shot .png\n", 1, "shot needs"},
+        // A shot is a plain file name in the shots folder, nothing that leads out of it.
+        {"shot ../../x.png\n", 1, "plain file name"},
+        {"keys a\nshot /tmp/x.png\n", 2, "plain file name"},
+        // A script's bytes are shown escaped, never sent to the terminal as they are.
+        {"shot a\x1b[2Jb.png\n", 1, "\"a\\x1b[2Jb.png\""},
+        {"pr\x1b]0;x\x07"
+         "ess\n",
+         1, "unknown command \"pr\\x1b]0;x\\x07ess\""},
+        // The waits of a script add up to a day at most: the replay draws every frame of them.
+        {"wait 4294967295\nkeys a\n", 1, "add up to more than 86400000 ms"},
+        {"wait 86400000\nkeys a\nwait 1\n", 3, "add up to more than"},
     }};
     for (const Bad& b : Table) {
         Script s;

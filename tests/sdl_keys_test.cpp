@@ -6,13 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/key_table.h"
 #include "platform/keyboard.h"
-#include "platform/sdl/sdl_keys.h"
 
 namespace {
 
-using sdlkeys::Modifiers;
-using sdlkeys::TranslateKey;
+using keytable::Modifiers;
+using keytable::TranslateKey;
 
 constexpr Modifiers Plain{};
 constexpr Modifiers Shift{.shift = true};
@@ -35,57 +35,57 @@ constexpr int NoKey = -1;
 
 // clang-format off
 constexpr std::array KeyCases{
-    KeyCase{"a",                     sdlkeys::PosA,          Plain,        'a',  0x1E},
-    KeyCase{"Shift+a",               sdlkeys::PosA,          Shift,        'A',  0x1E},
-    KeyCase{"Caps Lock a",           sdlkeys::PosA,          Caps,         'A',  0x1E},
-    KeyCase{"Caps Lock Shift+a",     sdlkeys::PosA,          CapsShift,    'a',  0x1E},
-    KeyCase{"Caps Lock 1",           sdlkeys::Pos1,          Caps,         '1',  0x02},
-    KeyCase{"Shift+1",               sdlkeys::Pos1,          Shift,        '!',  0x02},
-    KeyCase{"Shift+comma",           sdlkeys::PosComma,      Shift,        '<',  0x33},
-    KeyCase{"semicolon",             sdlkeys::PosSemicolon,  Plain,        ';',  0x27},
-    KeyCase{"Shift+slash",           sdlkeys::PosSlash,      Shift,        '?',  0x35},
-    KeyCase{"Shift+apostrophe",      sdlkeys::PosApostrophe, Shift,        '"',  0x28},
-    KeyCase{"Ctrl+a",                sdlkeys::PosA,          Ctrl,         1,    0x1E},
-    KeyCase{"Ctrl+c",                sdlkeys::PosC,          Ctrl,         3,    0x2E},
-    KeyCase{"Ctrl+z",                sdlkeys::PosZ,          Ctrl,         26,   0x2C},
-    KeyCase{"Ctrl+[",                sdlkeys::PosLeftBracket, Ctrl,        27,   0x1A},
-    KeyCase{"Ctrl+1 gives nothing",  sdlkeys::Pos1,          Ctrl,         NoKey, 0},
-    KeyCase{"Alt+q",                 sdlkeys::PosQ,          Alt,          0,    0x10},
-    KeyCase{"Alt+Shift+q",           sdlkeys::PosQ,          {.shift = true, .alt = true}, 0, 0x10},
-    KeyCase{"Alt+1",                 sdlkeys::Pos1,          Alt,          0,    0x78},
-    KeyCase{"Enter",                 sdlkeys::PosReturn,     Plain,        13,   0x1C},
-    KeyCase{"Esc",                   sdlkeys::PosEscape,     Plain,        27,   0x01},
-    KeyCase{"Backspace",             sdlkeys::PosBackspace,  Plain,        8,    0x0E},
-    KeyCase{"Tab",                   sdlkeys::PosTab,        Plain,        9,    0x0F},
-    KeyCase{"Shift+Tab",             sdlkeys::PosTab,        Shift,        0,    0x0F},
-    KeyCase{"Space",                 sdlkeys::PosSpace,      Plain,        ' ',  0x39},
-    KeyCase{"F1",                    sdlkeys::PosF1,         Plain,        0,    0x3B},
-    KeyCase{"F10",                   sdlkeys::PosF10,        Plain,        0,    0x44},
-    KeyCase{"F11",                   sdlkeys::PosF11,        Plain,        0,    0x85},
-    KeyCase{"F12",                   sdlkeys::PosF12,        Plain,        0,    0x86},
-    KeyCase{"Home",                  sdlkeys::PosHome,       Plain,        0,    0x47},
-    KeyCase{"Up",                    sdlkeys::PosUp,         Plain,        0,    0x48},
-    KeyCase{"PgUp",                  sdlkeys::PosPageUp,     Plain,        0,    0x49},
-    KeyCase{"Left",                  sdlkeys::PosLeft,       Plain,        0,    0x4B},
-    KeyCase{"Right",                 sdlkeys::PosRight,      Plain,        0,    0x4D},
-    KeyCase{"End",                   sdlkeys::PosEnd,        Plain,        0,    0x4F},
-    KeyCase{"Down",                  sdlkeys::PosDown,       Plain,        0,    0x50},
-    KeyCase{"PgDn",                  sdlkeys::PosPageDown,   Plain,        0,    0x51},
-    KeyCase{"Ins",                   sdlkeys::PosInsert,     Plain,        0,    0x52},
-    KeyCase{"Del",                   sdlkeys::PosDelete,     Plain,        0,    0x53},
-    KeyCase{"Shift+PgUp",            sdlkeys::PosPageUp,     Shift,        0,    0x49},
-    KeyCase{"NumLock keypad 7",      sdlkeys::PosKp7,        NumLock,      '7',  0x47},
-    KeyCase{"keypad 7",              sdlkeys::PosKp7,        Plain,        0,    0x47},
-    KeyCase{"NumLock keypad 3",      sdlkeys::PosKp3,        NumLock,      '3',  0x51},
-    KeyCase{"keypad 3",              sdlkeys::PosKp3,        Plain,        0,    0x51},
-    KeyCase{"NumLock keypad 0",      sdlkeys::PosKp0,        NumLock,      '0',  0x52},
-    KeyCase{"keypad 0",              sdlkeys::PosKp0,        Plain,        0,    0x52},
-    KeyCase{"NumLock keypad point",  sdlkeys::PosKpPeriod,   NumLock,      '.',  0x53},
-    KeyCase{"Shift+keypad 8",        sdlkeys::PosKp8,        Shift,        '8',  0x48},
-    KeyCase{"NumLock Shift+keypad 8", sdlkeys::PosKp8,       NumLockShift, 0,    0x48},
-    KeyCase{"keypad 5",              sdlkeys::PosKp5,        Plain,        NoKey, 0},
-    KeyCase{"keypad Enter",          sdlkeys::PosKpEnter,    Plain,        13,   0x1C},
-    KeyCase{"keypad minus",          sdlkeys::PosKpMinus,    Plain,        '-',  0x4A},
+    KeyCase{"a",                     keytable::PosA,          Plain,        'a',  0x1E},
+    KeyCase{"Shift+a",               keytable::PosA,          Shift,        'A',  0x1E},
+    KeyCase{"Caps Lock a",           keytable::PosA,          Caps,         'A',  0x1E},
+    KeyCase{"Caps Lock Shift+a",     keytable::PosA,          CapsShift,    'a',  0x1E},
+    KeyCase{"Caps Lock 1",           keytable::Pos1,          Caps,         '1',  0x02},
+    KeyCase{"Shift+1",               keytable::Pos1,          Shift,        '!',  0x02},
+    KeyCase{"Shift+comma",           keytable::PosComma,      Shift,        '<',  0x33},
+    KeyCase{"semicolon",             keytable::PosSemicolon,  Plain,        ';',  0x27},
+    KeyCase{"Shift+slash",           keytable::PosSlash,      Shift,        '?',  0x35},
+    KeyCase{"Shift+apostrophe",      keytable::PosApostrophe, Shift,        '"',  0x28},
+    KeyCase{"Ctrl+a",                keytable::PosA,          Ctrl,         1,    0x1E},
+    KeyCase{"Ctrl+c",                keytable::PosC,          Ctrl,         3,    0x2E},
+    KeyCase{"Ctrl+z",                keytable::PosZ,          Ctrl,         26,   0x2C},
+    KeyCase{"Ctrl+[",                keytable::PosLeftBracket, Ctrl,        27,   0x1A},
+    KeyCase{"Ctrl+1 gives nothing",  keytable::Pos1,          Ctrl,         NoKey, 0},
+    KeyCase{"Alt+q",                 keytable::PosQ,          Alt,          0,    0x10},
+    KeyCase{"Alt+Shift+q",           keytable::PosQ,          {.shift = true, .alt = true}, 0, 0x10},
+    KeyCase{"Alt+1",                 keytable::Pos1,          Alt,          0,    0x78},
+    KeyCase{"Enter",                 keytable::PosReturn,     Plain,        13,   0x1C},
+    KeyCase{"Esc",                   keytable::PosEscape,     Plain,        27,   0x01},
+    KeyCase{"Backspace",             keytable::PosBackspace,  Plain,        8,    0x0E},
+    KeyCase{"Tab",                   keytable::PosTab,        Plain,        9,    0x0F},
+    KeyCase{"Shift+Tab",             keytable::PosTab,        Shift,        0,    0x0F},
+    KeyCase{"Space",                 keytable::PosSpace,      Plain,        ' ',  0x39},
+    KeyCase{"F1",                    keytable::PosF1,         Plain,        0,    0x3B},
+    KeyCase{"F10",                   keytable::PosF10,        Plain,        0,    0x44},
+    KeyCase{"F11",                   keytable::PosF11,        Plain,        0,    0x85},
+    KeyCase{"F12",                   keytable::PosF12,        Plain,        0,    0x86},
+    KeyCase{"Home",                  keytable::PosHome,       Plain,        0,    0x47},
+    KeyCase{"Up",                    keytable::PosUp,         Plain,        0,    0x48},
+    KeyCase{"PgUp",                  keytable::PosPageUp,     Plain,        0,    0x49},
+    KeyCase{"Left",                  keytable::PosLeft,       Plain,        0,    0x4B},
+    KeyCase{"Right",                 keytable::PosRight,      Plain,        0,    0x4D},
+    KeyCase{"End",                   keytable::PosEnd,        Plain,        0,    0x4F},
+    KeyCase{"Down",                  keytable::PosDown,       Plain,        0,    0x50},
+    KeyCase{"PgDn",                  keytable::PosPageDown,   Plain,        0,    0x51},
+    KeyCase{"Ins",                   keytable::PosInsert,     Plain,        0,    0x52},
+    KeyCase{"Del",                   keytable::PosDelete,     Plain,        0,    0x53},
+    KeyCase{"Shift+PgUp",            keytable::PosPageUp,     Shift,        0,    0x49},
+    KeyCase{"NumLock keypad 7",      keytable::PosKp7,        NumLock,      '7',  0x47},
+    KeyCase{"keypad 7",              keytable::PosKp7,        Plain,        0,    0x47},
+    KeyCase{"NumLock keypad 3",      keytable::PosKp3,        NumLock,      '3',  0x51},
+    KeyCase{"keypad 3",              keytable::PosKp3,        Plain,        0,    0x51},
+    KeyCase{"NumLock keypad 0",      keytable::PosKp0,        NumLock,      '0',  0x52},
+    KeyCase{"keypad 0",              keytable::PosKp0,        Plain,        0,    0x52},
+    KeyCase{"NumLock keypad point",  keytable::PosKpPeriod,   NumLock,      '.',  0x53},
+    KeyCase{"Shift+keypad 8",        keytable::PosKp8,        Shift,        '8',  0x48},
+    KeyCase{"NumLock Shift+keypad 8", keytable::PosKp8,       NumLockShift, 0,    0x48},
+    KeyCase{"keypad 5",              keytable::PosKp5,        Plain,        NoKey, 0},
+    KeyCase{"keypad Enter",          keytable::PosKpEnter,    Plain,        13,   0x1C},
+    KeyCase{"keypad minus",          keytable::PosKpMinus,    Plain,        '-',  0x4A},
     KeyCase{"Shift alone",           225,                    Shift,        NoKey, 0},
     KeyCase{"Caps Lock key",         57,                     Plain,        NoKey, 0},
     KeyCase{"a key not on a PC",     104,                    Plain,        NoKey, 0},
@@ -116,7 +116,7 @@ TEST(SdlKeys, EveryLetterFollowsItsKeyboardRow) {
     for (const Row& row : Rows) {
         for (std::size_t i = 0; i < row.letters.size(); ++i) {
             const char letter = row.letters[i];
-            const int pos = sdlkeys::PosA + (letter - 'a');
+            const int pos = keytable::PosA + (letter - 'a');
             const int scan = row.firstScan + static_cast<int>(i);
             SCOPED_TRACE(std::string(1, letter));
             const auto plain = TranslateKey(pos, Plain);
@@ -140,15 +140,15 @@ TEST(SdlKeys, DigitsAndFunctionKeysCountUp) {
     constexpr std::string_view Digits = "1234567890";
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        const auto digit = TranslateKey(sdlkeys::Pos1 + i, Plain);
-        const auto alt = TranslateKey(sdlkeys::Pos1 + i, Alt);
+        const auto digit = TranslateKey(keytable::Pos1 + i, Plain);
+        const auto alt = TranslateKey(keytable::Pos1 + i, Alt);
         ASSERT_TRUE(digit && alt);
         EXPECT_EQ(digit->ch, Digits[static_cast<std::size_t>(i)]);
         EXPECT_EQ(digit->scan, 0x02 + i);
         EXPECT_EQ(alt->ch, 0);
         EXPECT_EQ(alt->scan, 0x78 + i);
 
-        const int f = sdlkeys::PosF1 + i;
+        const int f = keytable::PosF1 + i;
         const auto plain = TranslateKey(f, Plain);
         const auto shift = TranslateKey(f, Shift);
         const auto ctrl = TranslateKey(f, Ctrl);
@@ -165,12 +165,12 @@ TEST(SdlKeys, DigitsAndFunctionKeysCountUp) {
 // Each key position has one row, and no row gives a character whose code
 // does not fit a byte.
 TEST(SdlKeys, TableHasOneRowPerKey) {
-    for (std::size_t i = 0; i < sdlkeys::KeyTable.size(); ++i) {
-        for (std::size_t j = i + 1; j < sdlkeys::KeyTable.size(); ++j) {
-            EXPECT_NE(sdlkeys::KeyTable[i].pos, sdlkeys::KeyTable[j].pos) << "rows " << i << " and " << j;
+    for (std::size_t i = 0; i < keytable::KeyTable.size(); ++i) {
+        for (std::size_t j = i + 1; j < keytable::KeyTable.size(); ++j) {
+            EXPECT_NE(keytable::KeyTable[i].pos, keytable::KeyTable[j].pos) << "rows " << i << " and " << j;
         }
-        for (const sdlkeys::Code code : {sdlkeys::KeyTable[i].normal, sdlkeys::KeyTable[i].shift,
-                                         sdlkeys::KeyTable[i].ctrl, sdlkeys::KeyTable[i].alt}) {
+        for (const keytable::Code code : {keytable::KeyTable[i].normal, keytable::KeyTable[i].shift,
+                                          keytable::KeyTable[i].ctrl, keytable::KeyTable[i].alt}) {
             EXPECT_LT(code.value, 0x200) << "row " << i;
             EXPECT_NE(code.value, 0) << "row " << i << ": a character 0 would be read as a key without one";
         }

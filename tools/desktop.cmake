@@ -17,6 +17,7 @@ configure_file(${CMAKE_SOURCE_DIR}/desktop/clock-tutorial.in ${CMAKE_BINARY_DIR}
 # The icon: a shot of the greeting page's clock through the replay host,
 # cropped to the clock's square and scaled to each size.
 add_executable(ct-make-icon tools/make_icon.cpp)
+target_include_directories(ct-make-icon PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ct-make-icon PRIVATE PNG::PNG ct_warnings)
 set_target_properties(ct-make-icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 set(CT_ICON_SIZES 48 128 256)

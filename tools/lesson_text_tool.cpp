@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "store/lesson_limits.h"
 #include "vectext/vectext.h"
 
@@ -348,7 +349,7 @@ void ParseLayout(const std::string& file, const std::string& data, Layout& layou
             continue;
         }
         if (first < FirstLine || last > LastLine || first > last) {
-            bad("line " + std::string(f[0]) + " is outside 1..461");
+            bad("line " + std::string(f[0]) + " is outside 1.." + std::to_string(LastLine));
             continue;
         }
         LayoutRow row;
@@ -392,7 +393,7 @@ void ParseLayout(const std::string& file, const std::string& data, Layout& layou
         else if (f[3].starts_with("overlay:")) {
             const auto of = ToInt(f[3].substr(8));
             if (!of || *of < FirstLine || *of > LastLine) {
-                bad("mode '" + std::string(f[3]) + "' should name a line 1..461");
+                bad("mode '" + std::string(f[3]) + "' should name a line 1.." + std::to_string(LastLine));
                 continue;
             }
             row.mode = Mode::Overlay;
@@ -445,6 +446,14 @@ using Records = std::array<Record, LastLine + 1>;
 
 void ParseSource(const std::string& file, std::string data, Records& records, Problems& problems) {
     if (data.starts_with("\xEF\xBB\xBF")) data.erase(0, 3);  // a byte order mark some editors write
+    // A CR alone ends a line for some editors, and would hide the records
+    // after it in the line before (a comment): the whole file is refused.
+    for (std::size_t cr = data.find('\r'); cr != std::string::npos; cr = data.find('\r', cr + 1)) {
+        if (cr + 1 < data.size() && data[cr + 1] == '\n') continue;
+        const auto lineNo = static_cast<int>(std::count(data.begin(), data.begin() + static_cast<long>(cr), '\n')) + 1;
+        problems.Report(file, lineNo, "the line ends with a CR alone: save the file with LF or CR LF line ends");
+        return;
+    }
     const auto lines = ReadLines(data);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const int lineNo = static_cast<int>(n) + 1;
@@ -460,7 +469,7 @@ void ParseSource(const std::string& file, std::string data, Records& records, Pr
         }
         const auto number = ToInt(line.substr(0, std::min<std::size_t>(digits, 9)));
         if (digits > 9 || !number || *number < FirstLine || *number > LastLine) {
-            bad("record number " + std::string(line.substr(0, digits)) + " is outside 1..461");
+            bad("record number " + std::string(line.substr(0, digits)) + " is outside 1.." + std::to_string(LastLine));
             continue;
         }
         const std::string_view text = digits < line.size() ? line.substr(digits + 1) : std::string_view{};
@@ -655,7 +664,8 @@ private:
         bytes.insert(0, static_cast<std::size_t>(blanks), ' ');
         const int len = static_cast<int>(bytes.size());
         if (len > MaxTextBytes) {
-            BadRecord(n, "is " + std::to_string(len) + " bytes long in tikoda.txt; the program keeps 80");
+            BadRecord(n, "is " + std::to_string(len) + " bytes long in tikoda.txt; the program keeps " +
+                             std::to_string(MaxTextBytes));
             return false;
         }
         if (len > 0) {
@@ -706,6 +716,8 @@ private:
 std::string SystemReason(std::string_view what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 std::string_view KindOf(mode_t mode) {
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
@@ -736,44 +748,17 @@ private:
 }  // namespace
 
 std::string ReadInputFile(const std::string& path, std::string& data) {
-    data.clear();
-    // Without blocking: a FIFO without a writer must not hold the tool.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.Get() < 0) {
-        const int error = errno;
-        // A socket cannot even be opened; say what it is.
-        if (struct stat info{}; ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
-            return "is not a regular file (a socket)";
-        }
-        return SystemReason("cannot be read", error);
-    }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) return SystemReason("cannot be read", errno);
-    if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
-    if (!S_ISREG(info.st_mode)) return "is not a regular file (" + std::string(KindOf(info.st_mode)) + ")";
-    constexpr auto Limit = LessonToolMaxInputBytes;
-    const std::string tooLarge = "is larger than " + std::to_string(Limit / (1024 * 1024)) + " MiB";
-    if (static_cast<std::uintmax_t>(info.st_size) > Limit) return tooLarge;
-    // Up to the end of the file, but never past the limit, as a file may grow
-    // while it is read: room for its size and one byte more, grown with it.
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t have = 0;
-    while (have <= Limit) {
-        if (have == bytes.size()) bytes.resize(std::min(bytes.size() * 2, Limit + 1));
-        const ssize_t got = ::read(fd.Get(), bytes.data() + have, bytes.size() - have);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return SystemReason("cannot be read", errno);
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    if (have > Limit) return tooLarge;
-    if (const int error = fd.Close(); error != 0) return SystemReason("cannot be read", error);
-    bytes.resize(have);
-    data = std::move(bytes);
+    std::string reason;
+    if (platform::ReadWholeFile(path, data, &reason, LessonToolMaxInputBytes) != 0) return reason;
     return "";
 }
 
 std::string WriteOutputFile(const std::string& path, const std::string& bytes) {
+    // The output is a regular file, or not there yet: anything else at its
+    // name (a device, a FIFO, a folder, a link to somewhere) is left alone.
+    if (struct stat info{}; ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return "cannot be written: it is " + std::string(KindOf(info.st_mode)) + ", not a regular file (left as it is)";
+    }
     const std::string temp = path + ".new";
     // A .new left over from before is removed first, so that only a file this
     // call made is written and, on a failure, removed again.
@@ -811,6 +796,14 @@ int BuildLessonFile(const std::string& sourceFile, std::string sourceData, const
     Records records{};
     ParseLayout(layoutFile, layoutData, layout, problems);
     ParseSource(sourceFile, std::move(sourceData), records, problems);
+    if (problems.count == 0 &&
+        std::none_of(records.begin(), records.end(), [](const Record& r) { return r.present; })) {
+        // The program would show a tutorial without words.
+        if (messages != nullptr) {
+            *messages << sourceFile << ": holds no record (a record is a line number, one blank and the text)\n";
+        }
+        return 1;
+    }
 
     Placer placer(sourceFile, layoutFile, records, layout, encoder, problems);
     for (int n = FirstLine; n <= LastLine; ++n) {

@@ -8,7 +8,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/palette.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ constexpr double PixelAspect = 1.2;  // a pixel's height over its width on the s
 struct Rgb {
     double r, g, b;
 };
-constexpr std::array<Rgb, 4> Palette{{{0, 0, 0}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0x55}}};
 
 bool WritePng(const std::string& path, int size, const std::vector<std::uint8_t>& rgba) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
                     if (px < x1 || px > x2 || py < y1 || py > y2) continue;
                     const int index = shot[static_cast<std::size_t>(py * Width + px)] & 3;
                     if (index == 0) continue;
-                    r += Palette[static_cast<std::size_t>(index)].r;
-                    g += Palette[static_cast<std::size_t>(index)].g;
-                    b += Palette[static_cast<std::size_t>(index)].b;
+                    r += platform::Palette[static_cast<std::size_t>(index)].r;
+                    g += platform::Palette[static_cast<std::size_t>(index)].g;
+                    b += platform::Palette[static_cast<std::size_t>(index)].b;
                     cover += 1;
                 }
             }

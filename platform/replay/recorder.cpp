@@ -1,14 +1,22 @@
 // The recorder: what the pupil typed, as a replay script.
 #include "platform/replay/recorder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/replay/replay_script.h"
+#include "platform/system.h"
 
 namespace replay {
 
-Recorder::Recorder(platform::Host& inner, std::FILE* out, std::string_view program) : inner_(inner), out_(out) {
+Recorder::Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path)
+    : inner_(inner), fd_(fd), name_(program.substr(0, program.find(' '))), path_(path) {
     char when[32] = "";
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -17,10 +25,33 @@ Recorder::Recorder(platform::Host& inner, std::FILE* out, std::string_view progr
     Line("# Play it again with: clock-tutorial-replay --script FILE (in the folder of tikoda.txt)");
 }
 
+Recorder::~Recorder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+// One line in one write, unbuffered: a session that ends by a crash keeps
+// what came before it.
 void Recorder::Line(const std::string& text) {
-    std::fputs(text.c_str(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);  // a session that ends by a crash keeps what came before
+    if (failed_ || fd_ < 0) return;
+    const std::string line = text + '\n';
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t put = ::write(fd_, line.data() + done, line.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            Failed(put < 0 ? errno : ENOSPC, "");
+            return;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void Recorder::Failed(int error, std::string_view when) {
+    if (failed_) return;
+    failed_ = true;
+    ConsoleWriteLine(name_ + ": cannot write the recording " + path_ + std::string(when) + ": " + std::strerror(error) +
+                     " (the recording is not whole; the session goes on, exit status " +
+                     std::to_string(RecordingErrorExit) + " at its end)");
 }
 
 void Recorder::Pressed(int readsBefore, std::uint64_t at) {
@@ -85,9 +116,22 @@ std::uint32_t Recorder::RandomSeed() {
 }
 
 void Recorder::Finish(int code) {
-    if (!finished_) Line("# the session ended with exit code " + std::to_string(code));
+    if (finished_) return;
     finished_ = true;
-    inner_.Finish(code);
+    Line("# the session ended with exit code " + std::to_string(code));
+    if (fd_ >= 0) {
+        const int fd = fd_;
+        fd_ = -1;
+        // A file system may tell only at the close that the data did not fit.
+        if (::close(fd) != 0 && errno != EINTR) Failed(errno, " as it was closed");
+    }
+    if (!failed_) {
+        inner_.Finish(code);
+        return;
+    }
+    inner_.Finish(RecordingErrorExit);
+    std::fflush(nullptr);
+    std::exit(RecordingErrorExit);
 }
 
 }  // namespace replay

@@ -15,10 +15,17 @@
 //
 // The file begins with a note of the program and its version and the
 // random generator's seed (a `seed` line); it ends with the exit code.
+//
+// Every write is checked, and the close at the end. A recording that cannot
+// be written (a full disk) is said at once, in one console line; the session
+// goes on without it, and the program then ends with RecordingErrorExit
+// whatever its own code (the recorder ends the process itself in Finish).
+//
+// StartRecording (recording.h) opens the file and puts a recorder in front
+// of a host.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -28,10 +35,17 @@
 
 namespace replay {
 
+inline constexpr int RecordingErrorExit = 64;
+
 class Recorder final : public platform::Host {
 public:
-    // out: open for writing, not owned. program: its name and version for the note.
-    Recorder(platform::Host& inner, std::FILE* out, std::string_view program);
+    // fd: open for writing, owned (closed in Finish). program: its name and
+    // version for the note, its name also for the console line. path: the
+    // file's name, for that line.
+    Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path);
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    ~Recorder() override;
 
     bool OpenDisplay(std::string& reason) override { return inner_.OpenDisplay(reason); }
     void CloseDisplay() override { inner_.CloseDisplay(); }
@@ -52,9 +66,13 @@ private:
     void Pressed(int readsBefore, std::uint64_t at);  // the keys that came during a call
     void Written(keyboard::Key key, std::uint64_t pressedAt);
     void Line(const std::string& text);
+    void Failed(int error, std::string_view when);
 
     platform::Host& inner_;
-    std::FILE* out_;
+    int fd_;
+    std::string name_;  // the program's name, for the console line
+    std::string path_;
+    bool failed_ = false;
     std::uint64_t now_ = 0;                // the program's time as the replay host counts it
     std::uint64_t lastRead_ = 0;           // when the last key was fully read
     bool polledInVain_ = false;            // a poll found no key since then, at this moment

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/graph.h"
@@ -23,15 +24,17 @@ void ReplayHost::Trace(const std::string& event) {
 
 void ReplayHost::TakeShots(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
+        // A plain file name (the script's reader checked it), in the shots folder.
         const std::filesystem::path path = settings_.shotsDir / name;
-        std::error_code ignored;
-        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
         std::string reason;
         if (!WriteShot(path, ScreenPixels(), reason)) {
-            std::fprintf(stderr, "clock-tutorial-replay: shot %s: cannot write %s: %s\n", name.c_str(), path.c_str(),
-                         reason.c_str());
+            std::fprintf(stderr, "clock-tutorial-replay: shot %s: cannot write %s: %s\n", Escaped(name).c_str(),
+                         Escaped(path.string()).c_str(), reason.c_str());
+            shotFailed_ = true;
         }
     }
+    // A shot that could not be written ends the run as a script error.
+    if (shotFailed_ && !finished_) Halt(ScriptErrorExit);
 }
 
 void ReplayHost::Press() {
@@ -126,13 +129,21 @@ std::uint32_t ReplayHost::RandomSeed() {
 void ReplayHost::Finish(int code) {
     if (finished_) return;
     finished_ = true;
-    // Shots whose key never came show the screen as the program left it.
-    for (std::size_t i = next_; i < settings_.script.presses.size(); ++i) {
-        TakeShots(settings_.script.presses[i].shotsBefore);
+    // Shots whose key never came show the screen as the program left it;
+    // after a shot that could not be written, no other is tried.
+    if (!shotFailed_) {
+        for (std::size_t i = next_; i < settings_.script.presses.size(); ++i) {
+            TakeShots(settings_.script.presses[i].shotsBefore);
+        }
+        TakeShots(settings_.script.finalShots);
     }
-    TakeShots(settings_.script.finalShots);
+    if (shotFailed_) code = ScriptErrorExit;
     Trace("exit " + std::to_string(code));
     if (settings_.trace != nullptr) std::fflush(settings_.trace);
+    if (shotFailed_) {
+        std::fflush(nullptr);
+        std::exit(ScriptErrorExit);
+    }
 }
 
 }  // namespace replay

@@ -17,7 +17,9 @@
 // left, the run ends as if the 60,000 ms had passed).
 //
 // At the end (any exit) the shots still waiting are taken: those after the
-// script's last key, and those of keys the program never came to.
+// script's last key, and those of keys the program never came to. A shot that
+// cannot be written ends the run with ScriptErrorExit (at once, or at the end
+// when it was one of those).
 #pragma once
 
 #include <cstdint>
@@ -78,6 +80,7 @@ private:
     std::optional<std::uint64_t> nextDue_;  // when it is pressed, once known
     std::uint64_t busyPolls_ = 0;
     bool finished_ = false;
+    bool shotFailed_ = false;  // the run then ends with ScriptErrorExit
 };
 
 }  // namespace replay

@@ -17,6 +17,9 @@
 //
 // Exit status: the program's own, 100 when it wanted a key after the last
 // one of the script, 64 for a script or command-line error.
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -30,8 +33,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/file_read.h"
 #include "platform/host.h"
-#include "platform/replay/recorder.h"
+#include "platform/replay/recording.h"
 #include "platform/replay/replay_host.h"
 #include "platform/replay/replay_script.h"
 #include "platform/system.h"
@@ -117,18 +121,22 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
     return true;
 }
 
+// The script: a regular file (or standard input) of at most 16 MiB.
 bool ReadScript(const std::optional<std::string>& name, std::string& text) {
     if (!name) return true;
+    platform::FileReader file;
     if (*name == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream in(*name, std::ios::binary);
-    if (!in) {
-        Complain("cannot read the script " + *name + ": " + std::strerror(errno));
+        file.OpenDescriptor(STDIN_FILENO);
+    } else if (file.Open(*name) != 0) {
+        Complain("the script " + *name + " " + file.Reason());
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::array<char, 65536> piece{};
+    while (const std::size_t got = file.Read(piece)) text.append(piece.data(), got);
+    if (file.Close() != 0) {
+        Complain("the script " + *name + " " + file.Reason());
+        return false;
+    }
     return true;
 }
 
@@ -178,13 +186,10 @@ int main(int argc, char** argv) {
         Complain("cannot make the shots folder " + args.shots.value_or(".") + ": " + ec.message());
         return FailBeforeStart(trace);
     }
-    std::FILE* recording = nullptr;
-    if (args.record) {
-        recording = std::fopen(args.record->c_str(), "w");
-        if (recording == nullptr) {
-            Complain("cannot write the recording " + *args.record + ": " + std::strerror(errno));
-            return FailBeforeStart(trace);
-        }
+    // The recording is named from the folder the replay started in.
+    if (args.record && !args.record->empty()) {
+        const std::filesystem::path record = std::filesystem::absolute(*args.record, ec);
+        if (!ec) args.record = record.string();
     }
     if (args.dir) {
         std::filesystem::current_path(*args.dir, ec);
@@ -199,12 +204,11 @@ int main(int argc, char** argv) {
     settings.failGraphics = args.failGraphics;
     settings.trace = trace;
     static replay::ReplayHost host(std::move(settings));
-    static std::optional<replay::Recorder> recorder;
-    if (recording != nullptr) {
-        recorder.emplace(host, recording, "clock-tutorial-replay " CT_VERSION);
-        platform::InstallHost(&*recorder);
-    } else {
-        platform::InstallHost(&host);
+    platform::InstallHost(&host);
+    if (std::string reason;
+        args.record && !replay::StartRecording(host, *args.record, "clock-tutorial-replay " CT_VERSION, reason)) {
+        Complain("cannot write the recording " + *args.record + ": " + reason);
+        return FailBeforeStart(trace);
     }
     Halt(RunTutorial());
 }

@@ -86,7 +86,46 @@ std::optional<keyboard::Key> CodedKey(std::string_view name) {
     return keyboard::Key{0, byte};
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+}  // namespace
+
+// A script's bytes as a message shows them: a control byte (or any byte
+// outside printable ASCII) as \xHH, so that a script cannot send escape
+// sequences to the terminal that shows its errors.
+std::string Escaped(std::string_view s) {
+    std::string out;
+    for (const char c : s) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+            out += c;
+        } else {
+            constexpr std::string_view Hex = "0123456789abcdef";
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string Quoted(std::string_view s) { return "\"" + Escaped(s) + "\""; }
+
+// A shot's name: a plain file name inside the shots folder, nothing that
+// leads out of it or into a folder of its own; the reason when it is not.
+std::optional<std::string> BadShotName(std::string_view name) {
+    const bool named = name.size() > 4 && (name.ends_with(".png") || name.ends_with(".bin"));
+    if (!named) return "shot needs a file name ending in .png or .bin, not " + Quoted(name);
+    if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
+        return "shot needs a plain file name, without a folder (shots go into the --shots folder), not " + Quoted(name);
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return "shot needs a file name without control characters, not " + Quoted(name);
+    }
+    return std::nullopt;
+}
 
 // The keys of one `keys` line, appended to the script.
 std::optional<std::string> ParseKeys(std::string_view text, int line, Script& script, std::uint64_t& wait,
@@ -107,7 +146,7 @@ std::optional<std::string> ParseKeys(std::string_view text, int line, Script& sc
             const std::string_view name = text.substr(i + 1, close - i - 1);
             const auto named = NamedKey(name);
             if (!named) {
-                return "unknown key <" + std::string(name) +
+                return "unknown key <" + Escaped(name) +
                        "> (named keys: <Space> <Enter> <Esc> <Backspace> <Tab> <lt> <PgUp> <PgDn> <Up> "
                        "<Down> <Left> <Right> <Home> <End> <Ins> <Del> <F1>..<F12>, <cN>, <sN>)";
             }
@@ -145,6 +184,7 @@ std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
     script = Script{};
     std::uint64_t wait = 0;          // waits written since the last key
     std::vector<std::string> shots;  // shots written since the last key
+    std::uint64_t total = 0;         // all the waits
     int line = 0;
     while (!text.empty()) {
         ++line;
@@ -169,11 +209,14 @@ std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
                     line, "wait needs a whole number of milliseconds (0..4294967295), not " + Quoted(argument)};
             }
             wait += *ms;
-        } else if (command == "shot") {
-            const bool named = argument.size() > 4 && (argument.ends_with(".png") || argument.ends_with(".bin"));
-            if (!named) {
-                return ScriptError{line, "shot needs a file name ending in .png or .bin, not " + Quoted(argument)};
+            total += *ms;
+            if (total > ScriptWaitsMaxMs) {
+                return ScriptError{line, "the waits add up to more than " + std::to_string(ScriptWaitsMaxMs) +
+                                             " ms (24 hours): the replay draws every frame of them, so a script "
+                                             "is kept to a day; shorten the long waits"};
             }
+        } else if (command == "shot") {
+            if (auto error = BadShotName(argument)) return ScriptError{line, *error};
             shots.emplace_back(argument);
         } else if (command == "seed") {
             const auto seed = ParseNumber(argument, std::numeric_limits<std::uint32_t>::max());

@@ -5,7 +5,8 @@
 //                             are ignored; <Name> is a named key (below)
 //   wait MS                   the next key is pressed MS milliseconds later
 //   shot NAME                 saves the screen at the moment the next key is
-//                             pressed (NAME ends in .png or .bin)
+//                             pressed (NAME ends in .png or .bin; a plain
+//                             file name, made in the shots folder)
 //   seed N                    the random generator's seed (0..4294967295), as
 //                             the recorder writes it; --seed takes its place
 //
@@ -29,6 +30,16 @@
 namespace replay {
 
 // One key press, with what the script says before it.
+// The most that a script's waits may add up to: a day. The replay plays a
+// wait by running the program through it, every frame of an animation drawn
+// (a day of the sun's animation is some 8.6 million frames, about half a
+// minute of CPU), so a script that would take longer is refused.
+inline constexpr std::uint64_t ScriptWaitsMaxMs = 24ULL * 60 * 60 * 1000;
+
+// Messages show a script's bytes with every byte outside printable ASCII
+// (and the backslash) as \xHH.
+std::string Escaped(std::string_view s);
+
 struct ScriptPress {
     keyboard::Key key{};
     std::uint64_t waitBefore = 0;          // the sum of the waits since the key before

@@ -1,13 +1,20 @@
 // Writing screen shots: raw palette indices, or an indexed PNG through libpng.
 #include "platform/replay/replay_shots.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "platform/palette.h"
 
 namespace replay {
 
@@ -52,9 +59,9 @@ bool WritePngRows(std::FILE* file, const std::vector<png_bytep>& rows, PngError&
     png_init_io(png, file);
     png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 2, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::array<png_color, ShotPalette.size()> palette{};
-    for (std::size_t i = 0; i < ShotPalette.size(); ++i) {
-        palette[i] = png_color{ShotPalette[i].r, ShotPalette[i].g, ShotPalette[i].b};
+    std::array<png_color, platform::Palette.size()> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = png_color{platform::Palette[i].r, platform::Palette[i].g, platform::Palette[i].b};
     }
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_write_info(png, info);
@@ -73,9 +80,24 @@ bool WriteShot(const std::filesystem::path& path, std::span<const std::uint8_t, 
     std::vector<std::uint8_t> indices(pixels.begin(), pixels.end());
     for (std::uint8_t& p : indices) p &= 3U;
 
-    File file(std::fopen(path.c_str(), "wb"));
+    // The last part of the name is never followed as a link, and nothing it
+    // opens can make it wait (a FIFO); only a regular file is written.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        reason = "it is not a regular file";
+        return false;
+    }
+    File file(::fdopen(fd, "wb"));
     if (!file) {
         reason = std::strerror(errno);
+        ::close(fd);
         return false;
     }
     bool ok = false;

@@ -3,7 +3,6 @@
 // top to bottom.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -13,20 +12,9 @@
 
 namespace replay {
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-
-// The palette of the graphics mode: black, light green, light red, yellow.
-inline constexpr std::array<Rgb, 4> ShotPalette{{
-    {0x00, 0x00, 0x00},
-    {0x55, 0xFF, 0x55},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0xFF, 0x55},
-}};
-
 // Writes the pixels to path, as PNG when its name ends in .png and raw bytes
-// otherwise. false with a reason when the file cannot be written.
+// otherwise. false with a reason when the file cannot be written; a link or
+// anything but a regular file at path is not written through.
 bool WriteShot(const std::filesystem::path& path, std::span<const std::uint8_t, ScreenBytes> pixels,
                std::string& reason);
 

@@ -10,15 +10,15 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "platform/graph.h"
+#include "platform/key_table.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/sdl_renderer_choice.h"
@@ -26,21 +26,25 @@
 #include "platform/system.h"
 
 // The key table names key positions by SDL's numbers.
-constexpr bool SamePos(sdlkeys::Pos ours, SDL_Scancode sdl) { return static_cast<int>(ours) == static_cast<int>(sdl); }
-static_assert(SamePos(sdlkeys::PosA, SDL_SCANCODE_A) && SamePos(sdlkeys::PosZ, SDL_SCANCODE_Z));
-static_assert(SamePos(sdlkeys::Pos1, SDL_SCANCODE_1) && SamePos(sdlkeys::Pos0, SDL_SCANCODE_0));
-static_assert(SamePos(sdlkeys::PosReturn, SDL_SCANCODE_RETURN) && SamePos(sdlkeys::PosSpace, SDL_SCANCODE_SPACE));
-static_assert(SamePos(sdlkeys::PosEscape, SDL_SCANCODE_ESCAPE) && SamePos(sdlkeys::PosTab, SDL_SCANCODE_TAB));
-static_assert(SamePos(sdlkeys::PosBackspace, SDL_SCANCODE_BACKSPACE) && SamePos(sdlkeys::PosMinus, SDL_SCANCODE_MINUS));
-static_assert(SamePos(sdlkeys::PosBackslash, SDL_SCANCODE_BACKSLASH) && SamePos(sdlkeys::PosSlash, SDL_SCANCODE_SLASH));
-static_assert(SamePos(sdlkeys::PosSemicolon, SDL_SCANCODE_SEMICOLON) && SamePos(sdlkeys::PosGrave, SDL_SCANCODE_GRAVE));
-static_assert(SamePos(sdlkeys::PosF1, SDL_SCANCODE_F1) && SamePos(sdlkeys::PosF12, SDL_SCANCODE_F12));
-static_assert(SamePos(sdlkeys::PosInsert, SDL_SCANCODE_INSERT) && SamePos(sdlkeys::PosPageDown, SDL_SCANCODE_PAGEDOWN));
-static_assert(SamePos(sdlkeys::PosRight, SDL_SCANCODE_RIGHT) && SamePos(sdlkeys::PosUp, SDL_SCANCODE_UP));
-static_assert(SamePos(sdlkeys::PosKpDivide, SDL_SCANCODE_KP_DIVIDE) &&
-              SamePos(sdlkeys::PosKpEnter, SDL_SCANCODE_KP_ENTER));
-static_assert(SamePos(sdlkeys::PosKp1, SDL_SCANCODE_KP_1) && SamePos(sdlkeys::PosKp0, SDL_SCANCODE_KP_0));
-static_assert(SamePos(sdlkeys::PosKpPeriod, SDL_SCANCODE_KP_PERIOD));
+constexpr bool SamePos(keytable::Pos ours, SDL_Scancode sdl) { return static_cast<int>(ours) == static_cast<int>(sdl); }
+static_assert(SamePos(keytable::PosA, SDL_SCANCODE_A) && SamePos(keytable::PosZ, SDL_SCANCODE_Z));
+static_assert(SamePos(keytable::Pos1, SDL_SCANCODE_1) && SamePos(keytable::Pos0, SDL_SCANCODE_0));
+static_assert(SamePos(keytable::PosReturn, SDL_SCANCODE_RETURN) && SamePos(keytable::PosSpace, SDL_SCANCODE_SPACE));
+static_assert(SamePos(keytable::PosEscape, SDL_SCANCODE_ESCAPE) && SamePos(keytable::PosTab, SDL_SCANCODE_TAB));
+static_assert(SamePos(keytable::PosBackspace, SDL_SCANCODE_BACKSPACE) &&
+              SamePos(keytable::PosMinus, SDL_SCANCODE_MINUS));
+static_assert(SamePos(keytable::PosBackslash, SDL_SCANCODE_BACKSLASH) &&
+              SamePos(keytable::PosSlash, SDL_SCANCODE_SLASH));
+static_assert(SamePos(keytable::PosSemicolon, SDL_SCANCODE_SEMICOLON) &&
+              SamePos(keytable::PosGrave, SDL_SCANCODE_GRAVE));
+static_assert(SamePos(keytable::PosF1, SDL_SCANCODE_F1) && SamePos(keytable::PosF12, SDL_SCANCODE_F12));
+static_assert(SamePos(keytable::PosInsert, SDL_SCANCODE_INSERT) &&
+              SamePos(keytable::PosPageDown, SDL_SCANCODE_PAGEDOWN));
+static_assert(SamePos(keytable::PosRight, SDL_SCANCODE_RIGHT) && SamePos(keytable::PosUp, SDL_SCANCODE_UP));
+static_assert(SamePos(keytable::PosKpDivide, SDL_SCANCODE_KP_DIVIDE) &&
+              SamePos(keytable::PosKpEnter, SDL_SCANCODE_KP_ENTER));
+static_assert(SamePos(keytable::PosKp1, SDL_SCANCODE_KP_1) && SamePos(keytable::PosKp0, SDL_SCANCODE_KP_0));
+static_assert(SamePos(keytable::PosKpPeriod, SDL_SCANCODE_KP_PERIOD));
 
 namespace sdlhost {
 
@@ -82,11 +86,6 @@ void SleepUntil(Clock::time_point deadline) {
 // KeyPressed shows the picture only when the program has gone on this long
 // without waiting (see PollKeys).
 constexpr auto PollShowAfter = std::chrono::milliseconds(50);
-
-// A Delay that begins this soon after the last one ended follows it (an
-// animation's frames) and makes up for that one's late waking, by at most
-// its own length: the frames keep to the times they would have had.
-constexpr auto WaitsFollow = std::chrono::milliseconds(5);
 
 // Drivers that SDL falls back on when it finds no display: they show nothing,
 // so a pupil would face a program that waits for keys no one can press.
@@ -133,7 +132,7 @@ void WindowedSize(int& width, int& height) {
 
 }  // namespace
 
-SdlHost::SdlHost() : start_(Clock::now()), held_(ScreenBytes) {}
+SdlHost::SdlHost() : start_(Clock::now()) {}
 
 std::uint64_t SdlHost::NowMs() {
     return static_cast<std::uint64_t>(
@@ -261,7 +260,7 @@ void SdlHost::CloseDisplay() {
     picture_.reset();
     pictureScaleX_ = 0;
     pictureScaleY_ = 0;
-    pictureHeld_ = false;
+    shown_.Forget();
     tapsFor_ = sdlpicture::Rect{0, 0, -1, -1};
     renderer_.reset();
     window_.reset();
@@ -286,7 +285,7 @@ sdlpicture::Layout SdlHost::CurrentLayout() {
 bool SdlHost::MakePicture(const sdlpicture::Layout& layout) {
     if (picture_ && pictureLayout_.scaleX == layout.scaleX && pictureLayout_.scaleY == layout.scaleY) return true;
     picture_.reset();
-    pictureHeld_ = false;
+    shown_.Forget();
     pictureLayout_ = layout;
     // The whole-number enlargement; if a texture that large cannot be had,
     // the plain 320x200 one (its columns then come out unevenly wide).
@@ -305,36 +304,10 @@ bool SdlHost::MakePicture(const sdlpicture::Layout& layout) {
     return false;
 }
 
-bool SdlHost::TakeChanges(Box& box) {
-    const auto pixels = ScreenPixels();
-    box = Box{ScreenWidth, ScreenHeight, -1, -1};
-    for (int y = 0; y < ScreenHeight; ++y) {
-        const std::uint8_t* now = pixels.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
-        const std::uint8_t* held = held_.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
-        int first = 0;
-        int last = ScreenWidth - 1;
-        if (pictureHeld_) {
-            if (std::memcmp(now, held, ScreenWidth) == 0) continue;
-            while (now[first] == held[first]) ++first;
-            while (now[last] == held[last]) --last;
-        }
-        box.top = std::min(box.top, y);
-        box.bottom = y;
-        box.left = std::min(box.left, first);
-        box.right = std::max(box.right, last);
-    }
-    if (box.bottom < 0) return false;
-    // Columns outside left..right are the same in every row: whole rows can be kept.
-    std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(box.top) * ScreenWidth,
-              pixels.begin() + static_cast<std::ptrdiff_t>(box.bottom + 1) * ScreenWidth,
-              held_.begin() + static_cast<std::ptrdiff_t>(box.top) * ScreenWidth);
-    pictureHeld_ = true;
-    return true;
-}
-
 bool SdlHost::UpdatePicture() {
-    Box box;
-    if (!TakeChanges(box)) return false;
+    const auto changed = shown_.TakeChanges();
+    if (!changed) return false;
+    const platform::ScreenBox& box = *changed;
     const auto pixels = ScreenPixels();
     // Every pixel becomes ScaleX by ScaleY texels; the box goes to the
     // texture in bands of rows, through a buffer of moderate size.
@@ -372,9 +345,7 @@ void SdlHost::PresentRenderer() {
     if (!renderer_) return;
     const sdlpicture::Layout layout = CurrentLayout();
     if (!MakePicture(layout)) return;
-    const std::uint64_t generation = ScreenGeneration();
     const bool changed = UpdatePicture();
-    shownGeneration_ = generation;
     if (!changed && !redraw_) return;  // the window shows this picture already
 
     // One smooth pass from the enlarged picture to its final size, between
@@ -400,18 +371,15 @@ void SdlHost::PresentWindowPixels() {
         tapsFor_ = layout.picture;
         redraw_ = true;
     }
-    const std::uint64_t generation = ScreenGeneration();
-    Box box;
-    const bool changed = TakeChanges(box);
-    shownGeneration_ = generation;
+    const std::optional<platform::ScreenBox> changed = shown_.TakeChanges();
     if (!changed && !redraw_) return;
 
     // The output rectangle (relative to the picture's corner) to paint.
     const sdlpicture::Rect& at = layout.picture;
     sdlpicture::Rect part{0, 0, at.w, at.h};
     if (!redraw_) {
-        const auto xs = sdlscale::OutputSpan(xTaps_, box.left, box.right);
-        const auto ys = sdlscale::OutputSpan(yTaps_, box.top, box.bottom);
+        const auto xs = sdlscale::OutputSpan(xTaps_, changed->left, changed->right);
+        const auto ys = sdlscale::OutputSpan(yTaps_, changed->top, changed->bottom);
         part = sdlpicture::Rect{xs[0], ys[0], xs[1] - xs[0] + 1, ys[1] - ys[0] + 1};
         if (part.w <= 0 || part.h <= 0) return;
     }
@@ -454,7 +422,7 @@ void SdlHost::PresentWindowPixels() {
 }
 
 void SdlHost::PresentIfChanged() {
-    if (window_ && (redraw_ || ScreenGeneration() != shownGeneration_)) Present();
+    if (window_ && (redraw_ || shown_.MayHaveChanged())) Present();
 }
 
 void SdlHost::ToggleFullScreen() {
@@ -522,9 +490,9 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
                 break;
             }
             if ((mods & KMOD_GUI) != 0) break;  // the desktop's own shortcuts
-            const sdlkeys::Modifiers held{(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0,
-                                          (mods & KMOD_CAPS) != 0, (mods & KMOD_NUM) != 0};
-            if (const auto translated = sdlkeys::TranslateKey(key.scancode, held)) {
+            const keytable::Modifiers held{(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0,
+                                           (mods & KMOD_CAPS) != 0, (mods & KMOD_NUM) != 0};
+            if (const auto translated = keytable::TranslateKey(key.scancode, held)) {
                 keyboard::PushKey(*translated);  // refused when the buffer is full: dropped
             }
             break;
@@ -553,7 +521,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
             picture_.reset();  // made again, and filled whole, at the next present
             pictureScaleX_ = 0;
             pictureScaleY_ = 0;
-            pictureHeld_ = false;
+            shown_.Forget();
             redraw_ = true;
             break;
         default:
@@ -572,6 +540,7 @@ void SdlHost::WaitForKey() {
         HandleEvents();
         PresentIfChanged();
         if (keyboard::PendingReads() > 0) {
+            delays_.Break();
             lastWait_ = Clock::now();
             return;
         }
@@ -613,12 +582,12 @@ void SdlHost::PollKeys() {
 
 void SdlHost::Wait(unsigned ms) {
     using namespace std::chrono;
-    // The frames of an animation are Delays one right after the other: each
-    // makes up for how late the one before it woke (a busy machine wakes a
-    // sleeper a little late), so the animation keeps its pace.
-    auto begin = Clock::now();
-    if (begin - waitEnded_ < WaitsFollow) begin -= std::min<Clock::duration>(wokeLate_, milliseconds(ms));
-    const auto deadline = begin + milliseconds(ms);
+    // The frames of an animation are Delays one right after the other, on
+    // one time line: how late the one before woke (a busy machine wakes a
+    // sleeper a little late) is taken off this one.
+    const auto begin = Clock::now();
+    const double wait = delays_.Begin(duration<double, std::milli>(begin - start_).count(), ms);
+    const auto deadline = begin + duration_cast<Clock::duration>(duration<double, std::milli>(wait));
     PresentIfChanged();  // inside the Delay: showing the picture does not lengthen it
     HandleEvents();
     while (true) {
@@ -640,12 +609,9 @@ void SdlHost::Wait(unsigned ms) {
         SleepUntil(deadline);
         break;
     }
-    const auto end = Clock::now();
-    wokeLate_ = std::max(Clock::duration::zero(), end - deadline);
     HandleEvents();
     sdlaudio::CloseIfIdle();
     lastWait_ = Clock::now();
-    waitEnded_ = lastWait_;
 }
 
 void SdlHost::StartSound(unsigned hz) {

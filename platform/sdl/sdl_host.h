@@ -8,11 +8,11 @@
 // animation is seen; showing it counts inside a Delay and never makes it
 // longer. KeyPressed shows it only when the program has not waited for a
 // while (it comes between the frames of an animation, after each Delay).
-// Delay sleeps to its deadline (waking for events on the way; one that
-// follows another right away makes up for how late that one woke, so an
+// Delay sleeps to its deadline (waking for events on the way; Delays that
+// follow each other keep to one time line, platform/delay_line.h, so an
 // animation keeps its pace), a wait for a key sleeps until an event comes:
-// nothing spins. The picture follows the
-// window's real size whenever it changes. Closing the window ends the
+// nothing spins. The picture follows the window's real size whenever it
+// changes. Closing the window ends the
 // program at once with exit code 0.
 //
 // How it draws is chosen once, before the window is made
@@ -31,10 +31,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/delay_line.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_renderer_choice.h"
 #include "platform/sdl/sdl_scale.h"
+#include "platform/shown_screen.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -57,25 +59,21 @@ class SdlHost final : public platform::Host {
 public:
     SdlHost();
 
+    // The window, from the first frame to the end of the program.
     bool OpenDisplay(std::string& reason) override;
     void CloseDisplay() override;
+    void Finish(int code) override;
+    // Keys and real time.
     void WaitForKey() override;
     void PollKeys() override;
     void Wait(unsigned ms) override;
     std::uint64_t NowMs() override;
+    std::uint32_t RandomSeed() override;
+    // The tone through the sound card.
     void StartSound(unsigned hz) override;
     void StopSound() override;
-    std::uint32_t RandomSeed() override;
-    void Finish(int code) override;
 
 private:
-    // The box of picture pixels that differ from held_ (which then holds the
-    // picture); false when none do.
-    struct Box {
-        int left = 0, top = 0, right = -1, bottom = -1;
-    };
-    bool TakeChanges(Box& box);
-
     void HandleEvent(const SDL_Event& event);
     void HandleEvents();  // everything that has come, without waiting
     void PresentIfChanged();
@@ -103,20 +101,17 @@ private:
     sdlpicture::Layout pictureLayout_;  // the layout it was made for
     int pictureScaleX_ = 0;             // its own enlargement (1 when only a plain one could be had)
     int pictureScaleY_ = 0;
-    bool pictureHeld_ = false;         // picture_ holds the pixels of held_
-    std::vector<std::uint8_t> held_;   // 320x200 palette indices
+    platform::ShownScreen shown_;      // what picture_ (or the window's pixels) holds
     std::vector<std::uint32_t> band_;  // enlarged rows on their way to the texture (or window)
     // The window's own pixels: the taps of each axis for the layout they
     // were made for.
     sdlpicture::Rect tapsFor_{0, 0, -1, -1};
     std::vector<sdlscale::Tap> xTaps_;
     std::vector<sdlscale::Tap> yTaps_;
-    std::uint64_t shownGeneration_ = 0;
     bool redraw_ = true;         // the window needs the picture again (shown, resized, ...)
     bool audioPending_ = false;  // the sound card is opened at the first wait for a key or the first tone
-    std::chrono::steady_clock::time_point lastWait_;   // when the program last waited (or KeyPressed showed)
-    std::chrono::steady_clock::time_point waitEnded_;  // when the last Delay ended
-    std::chrono::steady_clock::duration wokeLate_{};   // how late after its deadline
+    std::chrono::steady_clock::time_point lastWait_;  // when the program last waited (or KeyPressed showed)
+    platform::DelayLine delays_;                      // Delays that follow each other keep to one time line
 };
 
 }  // namespace sdlhost

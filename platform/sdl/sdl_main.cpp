@@ -2,30 +2,26 @@
 //
 //   clock-tutorial [--record FILE]
 //
-// --record FILE writes what the pupil types, with the times between the
-// keys and the random seed, as a script that clock-tutorial-replay plays
-// again (platform/replay/recorder.h). Other arguments are ignored.
-#include <cerrno>
+// --record FILE (or --record=FILE) writes what the pupil types, with the
+// times between the keys and the random seed, as a script that
+// clock-tutorial-replay plays again (platform/replay/recorder.h). FILE must
+// be a new file: an existing name is refused (exit 64), so is a recording
+// that cannot be written. Other arguments are ignored.
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/host.h"
 #include "platform/replay/recorder.h"
+#include "platform/replay/recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/system.h"
 #include "shell/tutorial.h"
 
 namespace {
 
-constexpr int CommandLineError = 64;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+constexpr int CommandLineError = replay::RecordingErrorExit;
 
 }  // namespace
 
@@ -38,18 +34,12 @@ int main(int argc, char** argv) {
         } else if (arg.starts_with("--record=")) {
             record = std::string(arg.substr(9));
         } else if (arg == "--record") {
-            std::fputs("clock-tutorial: --record needs a file name\n", stderr);
-            return CommandLineError;
+            record = "";
         }
     }
-    std::unique_ptr<std::FILE, FileCloser> recording;
-    if (record) {
-        recording.reset(std::fopen(record->c_str(), "w"));
-        if (!recording) {
-            std::fprintf(stderr, "clock-tutorial: cannot write the recording %s: %s\n", record->c_str(),
-                         std::strerror(errno));
-            return CommandLineError;
-        }
+    if (record && record->empty()) {
+        std::fputs("clock-tutorial: --record needs a file name\n", stderr);
+        return CommandLineError;
     }
 
     // The host lives in main's frame, which exit() does not unwind: every end
@@ -57,12 +47,10 @@ int main(int argc, char** argv) {
     // forced from below (the display library giving up on a lost display)
     // must not wait on the dead display in a destructor.
     sdlhost::SdlHost host;
-    std::optional<replay::Recorder> recorder;
-    if (recording) {
-        recorder.emplace(host, recording.get(), "clock-tutorial " CT_VERSION);
-        platform::InstallHost(&*recorder);
-    } else {
-        platform::InstallHost(&host);
+    platform::InstallHost(&host);
+    if (std::string reason; record && !replay::StartRecording(host, *record, "clock-tutorial " CT_VERSION, reason)) {
+        std::fprintf(stderr, "clock-tutorial: cannot write the recording %s: %s\n", record->c_str(), reason.c_str());
+        return CommandLineError;
     }
     Halt(RunTutorial());
 }

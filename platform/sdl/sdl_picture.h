@@ -9,14 +9,20 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/graph.h"
+#include "platform/palette.h"
 
 namespace sdlpicture {
 
-// The palette as 0xAARRGGBB: black, light green, light red, yellow.
-inline constexpr std::array<std::uint32_t, 4> Palette{0xFF000000U, 0xFF55FF55U, 0xFFFF5555U, 0xFFFFFF55U};
+// The palette as the window's pixels take it, 0xAARRGGBB.
+inline constexpr auto Palette = [] {
+    std::array<std::uint32_t, platform::Palette.size()> packed{};
+    for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = platform::PackArgb(platform::Palette[i]);
+    return packed;
+}();
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;

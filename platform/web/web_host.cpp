@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "platform/graph.h"
 #include "platform/key_offer.h"
 #include "platform/key_table.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 
 // clang-format off
 EM_JS(int, ct_web_open, (), { return ctWeb.open() ? 1 : 0; });
@@ -40,13 +40,14 @@ namespace webhost {
 
 namespace {
 
-// The palette as the canvas takes it (R, G, B, A): black, light green, light red, yellow.
-constexpr std::array<std::array<std::uint8_t, 4>, 4> Palette{{
-    {0x00, 0x00, 0x00, 0xFF},
-    {0x55, 0xFF, 0x55, 0xFF},
-    {0xFF, 0x55, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55, 0xFF},
-}};
+// The palette as the canvas takes it: R, G, B, A.
+constexpr auto CanvasPalette = [] {
+    std::array<std::array<std::uint8_t, 4>, platform::Palette.size()> packed{};
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        packed[i] = {platform::Palette[i].r, platform::Palette[i].g, platform::Palette[i].b, 0xFF};
+    }
+    return packed;
+}();
 
 // KeyPressed gives the browser a turn (to deliver keys, to show the picture)
 // when the program has gone on this long without one, as after Delays that
@@ -62,7 +63,7 @@ constexpr int ModNum = 1 << 12;
 
 }  // namespace
 
-WebHost::WebHost() : start_(ct_web_now()), held_(ScreenBytes) {}
+WebHost::WebHost() : start_(ct_web_now()) {}
 
 std::uint64_t WebHost::NowMs() { return static_cast<std::uint64_t>(std::max(0.0, ct_web_now() - start_)); }
 
@@ -82,7 +83,7 @@ bool WebHost::OpenDisplay(std::string& reason) {
     }
     ct_web_name_keys(names.data(), static_cast<int>(names.size()));
     open_ = true;
-    shownOnce_ = false;
+    shown_.Forget();
     return true;
 }
 
@@ -105,48 +106,22 @@ void WebHost::TakeKeys() {
 }
 
 void WebHost::Present() {
-    if (!open_) return;
-    const std::uint64_t generation = ScreenGeneration();
-    if (shownOnce_ && generation == shownGeneration_) return;
-    shownGeneration_ = generation;
+    if (!open_ || !shown_.MayHaveChanged()) return;
+    const auto box = shown_.TakeChanges();
+    if (!box) return;
     const auto pixels = ScreenPixels();
-    // The box around the pixels that differ from those the canvas shows.
-    int top = ScreenHeight;
-    int bottom = -1;
-    int left = ScreenWidth;
-    int right = -1;
-    for (int y = 0; y < ScreenHeight; ++y) {
-        const std::uint8_t* now = pixels.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
-        const std::uint8_t* held = held_.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
-        int first = 0;
-        int last = ScreenWidth - 1;
-        if (shownOnce_) {
-            if (std::memcmp(now, held, ScreenWidth) == 0) continue;
-            while (now[first] == held[first]) ++first;
-            while (now[last] == held[last]) --last;
-        }
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
-    }
-    if (bottom < 0) return;
-    const int w = right - left + 1;
-    const int h = bottom - top + 1;
+    const int w = box->right - box->left + 1;
+    const int h = box->bottom - box->top + 1;
     rgba_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     std::uint8_t* out = rgba_.data();
-    for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth + left;
+    for (int y = box->top; y <= box->bottom; ++y) {
+        const std::uint8_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth + box->left;
         for (int x = 0; x < w; ++x) {
-            const auto& colour = Palette[from[x] & 3U];
+            const auto& colour = CanvasPalette[from[x] & 3U];
             out = std::copy(colour.begin(), colour.end(), out);
         }
     }
-    ct_web_put(rgba_.data(), left, top, w, h);
-    std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(top) * ScreenWidth,
-              pixels.begin() + static_cast<std::ptrdiff_t>(bottom + 1) * ScreenWidth,
-              held_.begin() + static_cast<std::ptrdiff_t>(top) * ScreenWidth);
-    shownOnce_ = true;
+    ct_web_put(rgba_.data(), box->left, box->top, w, h);
 }
 
 void WebHost::WaitForKey() {

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/delay_line.h"
 #include "platform/host.h"
-#include "platform/web/delay_line.h"
+#include "platform/shown_screen.h"
 
 namespace webhost {
 
@@ -41,11 +42,9 @@ private:
 
     double start_ = 0;  // performance.now() when the program started
     bool open_ = false;
-    bool shownOnce_ = false;  // the canvas holds a whole picture
-    std::uint64_t shownGeneration_ = 0;
-    std::vector<std::uint8_t> held_;  // the palette indices the canvas shows
+    platform::ShownScreen shown_;     // what the canvas shows
     std::vector<std::uint8_t> rgba_;  // the changed box, as the canvas takes it
-    DelayLine delays_;                // Delays that follow each other keep to one time line
+    platform::DelayLine delays_;      // Delays that follow each other keep to one time line
     double lastYield_ = 0;            // when the browser last had its turn (a timer or a key wait)
     std::vector<int> offerTaps_;      // the offered tap rows as the page takes them: top, bottom, key
 };

@@ -8,6 +8,9 @@
 #   filler bytes and a file that grows while it is read end within the bound.
 # - The tool with those as its source or layout: "FILE: reason", exit 1, and
 #   neither its output nor OUTPUT.new exists afterwards.
+# - The replay host with those as its script: 64 with the reason; a shot onto
+#   a link: 64, nothing written through it; a recording on a full disk: 64
+#   and one console line.
 # - The tool writing onto a small full file system (a tmpfs in a private mount
 #   namespace; where mounting is not allowed, a file size limit instead): exit
 #   1, no .new, and the old tikoda.txt whole.
@@ -132,6 +135,58 @@ kill "$writer" 2>/dev/null || true
 wait "$writer" 2>/dev/null || true
 writer=
 
+# ---- the replay host's script and shots, and a recording -----------------------
+
+# replay_case NAME REASON ARGS...: the replay ends with 64 within the bound,
+# its one console line matching REASON (an extended regular expression).
+replay_case() {
+  local name=$1 reason=$2
+  shift 2
+  local status=0
+  timeout -k 5 "$bound" "$replay" --dir "$bin" "$@" </dev/null >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    fail "replay, $name: still running after $bound s"
+  elif [ "$status" -ne 64 ]; then
+    fail "replay, $name: exit status $status, not 64 ($(head -c 200 "$work/err"))"
+  elif [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -Eq "$reason" "$work/err"; then
+    fail "replay, $name: says \"$(head -c 300 "$work/err")\", not \"$reason\""
+  else
+    echo "ok: replay, $name: exit 64, \"$(cat "$work/err")\""
+  fi
+}
+mkdir "$work/r"
+for kind in fifo zero folder huge; do
+  hostile "$kind" "$work/r/script-$kind"
+  case $kind in
+    fifo) why='is not a regular file \(a FIFO\)' ;;
+    zero) why='is not a regular file \(a device\)' ;;
+    folder) why='is a folder, not a file' ;;
+    huge) why='is larger than 16 MiB' ;;
+  esac
+  replay_case "script a $kind" "the script .*script-$kind $why" --script "$work/r/script-$kind"
+done
+# A shot whose name is a link is not written through it; the run ends with 64.
+mkdir "$work/r/shots"
+ln -s "$work/r/outside.png" "$work/r/shots/a.png"
+printf 'shot a.png\nkeys <Esc>\n' >"$work/r/shot-link"
+replay_case "a shot onto a link" "shot a.png: cannot write .*: it is a symbolic link" \
+  --script "$work/r/shot-link" --shots "$work/r/shots" --seed 1
+[ ! -e "$work/r/outside.png" ] || fail "replay, a shot onto a link: wrote through it"
+
+# A recording on a full disk (a file size limit: 8 KiB), 2,000 keys of a name
+# typed and taken back: exit 64 and one line saying why, not a quiet end.
+for _ in $(seq 2000); do printf 'keys a<Backspace>\n'; done >"$work/r/many-keys"
+status=0
+(trap '' XFSZ; ulimit -f 8; exec timeout -k 5 "$bound" "$replay" --dir "$bin" --seed 1 \
+  --script "$work/r/many-keys" --record "$work/r/recording.txt") >"$work/out" 2>"$work/err" || status=$?
+if [ "$status" -ne 64 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+  ! grep -Eq '^clock-tutorial-replay: cannot write the recording .*recording.txt: (File too large|No space left on device)' \
+    "$work/err"; then
+  fail "recording on a full disk: exit status $status, \"$(head -c 300 "$work/err")\""
+else
+  echo "ok: recording on a full disk: exit 64, \"$(cat "$work/err")\""
+fi
+
 # ---- the lesson text tool ------------------------------------------------------
 
 # tool_run NAME SOURCE LAYOUT OUTPUT REASON: exit 1 within the bound, the
@@ -169,7 +224,8 @@ for kind in fifo zero socket folder huge; do
   tool_run "layout a $kind" "$source_text" "$work/t-$kind/in" "$work/t-$kind/tikoda.txt" "$work/t-$kind/in: $why"
 done
 mkdir "$work/t-out"
-tool_run "output a folder" "$source_text" "$layout" "$work/t-out" "$work/t-out: cannot be written: Is a directory"
+tool_run "output a folder" "$source_text" "$layout" "$work/t-out" \
+  "$work/t-out: cannot be written: it is a folder, not a regular file \(left as it is\)"
 
 # The source growing while read (64 MiB at most): the tool ends within the
 # bound, having read a whole file or stopped at the limit; no .new either way.

@@ -42,9 +42,9 @@ await() {
 }
 log_has() { grep -q "$2" "$1" 2>/dev/null; }
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" </dev/null &
 xvfb_pid=$!
-await 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+await 60 test -s "$work/display" || fail "Xvfb did not name its display in 60 s: $(cat "$work/xvfb.log")"
 display=":$(head -n1 "$work/display")"
 
 # run NAME: the program with $work/NAME/home and $work/NAME/tmp (made first

@@ -1,10 +1,10 @@
-// The web host's Delays keep to one time line: a timer that fires late
+// Delays keep to one time line: a timer that fires late
 // shortens the next Delay, so lateness does not add up over an animation.
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "platform/web/delay_line.h"
+#include "platform/delay_line.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(DelayLine, LatenessIsTakenOffTheNextDelay) {
         Step{1000, 400, 400, true},  // after a key wait, a new line from now
         Step{1401, 400, 399},
     };
-    webhost::DelayLine line;
+    platform::DelayLine line;
     for (const Step& s : Steps) {
         if (s.keyWaitBefore) line.Break();
         EXPECT_DOUBLE_EQ(line.Begin(s.now, s.ms), s.wait) << "at " << s.now;
@@ -34,7 +34,7 @@ TEST(DelayLine, LatenessIsTakenOffTheNextDelay) {
 
 // 180 frames of 10 ms whose timers each fire 1 ms late still end at 1.8 s.
 TEST(DelayLine, AnAnimationKeepsItsLength) {
-    webhost::DelayLine line;
+    platform::DelayLine line;
     double now = 0;
     for (int frame = 0; frame < 180; ++frame) {
         const double wait = line.Begin(now, 10);

@@ -1,4 +1,4 @@
-#include "support/replay_script.h"
+#include "support/script_as_x_keys.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -40,7 +40,7 @@ std::string XdotoolName(keyboard::Key key) {
 
 }  // namespace
 
-std::vector<ScriptStep> ReadScript(const std::string& file) {
+std::vector<ScriptStep> ScriptAsXKeys(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,6 +1,7 @@
-// Replay scripts, read with the replay host's own reader, so that the same
-// road can be played to the real window with xdotool, and the end-to-end
-// test's script found where the test leaves it.
+// A replay script translated to xdotool's names of the keys (the script is
+// read by the replay host's own reader), so that the same road can be played
+// to the real window; and the end-to-end test's script, found where the test
+// leaves it.
 #pragma once
 
 #include <string>
@@ -13,8 +14,9 @@ struct ScriptStep {
     std::vector<std::string> keys;  // xdotool's names of the keys
 };
 
-// Empty when the file cannot be read or holds something else.
-std::vector<ScriptStep> ReadScript(const std::string& file);
+// The script's steps with X's key names; empty when the file cannot be read
+// or holds something else.
+std::vector<ScriptStep> ScriptAsXKeys(const std::string& file);
 
 // Plays the steps to the window: each key `gapMs` after the one before it,
 // each wait in real time.

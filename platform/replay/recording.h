@@ -1,0 +1,20 @@
+// Recording a session: one call puts a recorder (recorder.h) in front of a
+// host, so that any host that reads a pupil's keys can record them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace replay {
+
+// Makes path a new recording and installs a recorder in front of inner as
+// the program's host. The file must not be there yet: it is made new,
+// without following a symbolic link, and never replaces anything (another
+// file, a second session's recording, a FIFO or a device). false with the
+// reason, in words to follow the file's name, when it cannot be made.
+// program: the program's name and version (the recording's first note).
+bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program, std::string& reason);
+
+}  // namespace replay
