@@ -22,6 +22,19 @@ REPLAY = os.path.join(BUILD, 'clock-tutorial-replay')
 # width, height, touch
 SIZES = [(390, 844, True), (844, 390, True), (768, 1024, True), (1024, 768, True), (1366, 768, False)]
 
+# The screens measured at each size: the keys the pad offers there (by
+# browser code; "goon" the go-on key), the keyboard's keys that lead on, and
+# what shows the next screen is there.
+DIGITS = ['Digit%d' % d for d in range(10)]
+SCREENS = [
+    ('name', ['Key' + c for c in 'ERTYUIOPASDFGHJKLZXCVBNM'] + ['Semicolon', 'Comma', 'Period', 'Enter'],
+     ['KeyS', 'Enter'], 'Module.ctWeb.state().reads === 2'),
+    ('page end', ['Digit1', 'Digit2', 'Digit3', 'goon', 'PageUp', 'Escape'], ['Enter'],
+     'Module.ctWeb.state().page === 1'),
+    ('contents', ['Digit%d' % d for d in range(1, 9)], ['Digit5'], 'Module.ctWeb.state().page === 14'),
+    ('question', DIGITS + ['Comma', 'KeyV', 'Space', 'Enter'], [], 'true'),
+]
+
 # The picture and every visible button, in CSS pixels.
 BOXES = """(() => {
   const box = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
@@ -31,10 +44,12 @@ BOXES = """(() => {
   return { canvas: box(document.getElementById('screen')), buttons: buttons, width: innerWidth, height: innerHeight };
 })()"""
 
-# The touch road through the whole tutorial, in the pad's terms: "tap" keys
-# by their browser codes (each when the program waits for a key), "goon" the
-# large go-on key, "cut" the go-on key during a praise, "topic N" a tap on
-# the contents page's line N, "anim N" the go-on key while page N animates.
+# The touch road through the whole tutorial (the end-to-end test's pupil, as
+# bench/full_run_realtime.txt walks it by keys), in the pad's terms: "tap"
+# keys by their browser codes (each when the program waits for a key),
+# "goon" the large go-on key at a key wait, "cut" the go-on key during a
+# praise, "topic N" a tap on the contents page's line N, "anim N" the go-on
+# key while page N animates.
 ROAD = """
 shot greeting
 tap KeyS KeyI Enter
@@ -67,11 +82,14 @@ cut
 goon
 tap Digit1 Digit1 Digit1 Digit2 Digit2 Digit2 Digit2 Digit2 Enter
 cut
-tap Digit1 Digit1 Digit3 Digit3 Digit3 Digit3 Digit3 Digit3 Digit3 Digit3 Digit3 Digit3 Enter
-tap Comma
-goon
-tap Comma
-goon
+tap Digit1 Digit1
+tap Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2
+tap Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2
+tap Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2
+tap Enter
+cut
+tap Digit1 Digit1 Digit3 Digit3 Enter
+cut
 shot page12-end
 goon
 goon
@@ -100,7 +118,7 @@ goon
 shot page17
 tap Digit1
 tap Digit3
-tap Digit9 Digit2 Digit2 Digit2 Digit2 Enter
+tap Digit9 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Digit2 Enter
 tap Digit8
 shot page17-end
 goon
@@ -151,10 +169,11 @@ def replay_script(road):
             out.append('wait 300\nkeys %s' % replay_token(value))
         elif kind == 'topic':
             out.append('wait 300\nkeys %s' % value)
-        elif kind in ('goon', 'cut'):
+        elif kind == 'goon':
             out.append('wait 300\nkeys <Enter>')
-        elif kind == 'anim':
-            out.append('wait 700\nkeys <Enter>')
+        elif kind in ('cut', 'anim'):
+            # as the road by keys: the praise (or the animation) well under way
+            out.append('wait 800\nkeys <Enter>')
     return '\n'.join(out) + '\n'
 
 
@@ -250,7 +269,7 @@ class TouchTest(unittest.TestCase):
             with self.subTest(size='%dx%d' % (width, height)):
                 self.open(width, height, touch)
                 smallest = {}
-                for where in ('name', 'page end', 'contents'):
+                for where, offered, key, then in SCREENS:
                     boxes = b.eval(BOXES)
                     c = boxes['canvas']
                     self.assertAlmostEqual(c[2] / c[3], 4 / 3, delta=0.01, msg=where)
@@ -268,31 +287,54 @@ class TouchTest(unittest.TestCase):
                         for other in buttons[i + 1:]:
                             self.assertGreaterEqual(gap(k, other), 8 - 0.5, '%s: %s and %s' % (where, k[4], other[4]))
                     if touch:
+                        # Only the keys that act here, each large enough for a finger.
+                        names = b.eval("[...document.querySelectorAll('#pad .key')].map(k => k.dataset.name || k.dataset.code)")
+                        self.assertEqual(sorted(names), sorted(offered), where)
                         least = (30, 44) if where == 'name' else (48, 48)
-                        keys = [k for k in buttons]
-                        self.assertGreaterEqual(min(k[2] for k in keys), least[0] - 0.5, where)
-                        self.assertGreaterEqual(min(k[3] for k in keys), least[1] - 0.5, where)
+                        self.assertGreaterEqual(min(k[2] for k in buttons), least[0] - 0.5, where)
+                        self.assertGreaterEqual(min(k[3] for k in buttons), least[1] - 0.5, where)
                     smallest[where] = (min(k[2] for k in buttons), min(k[3] for k in buttons), c[2], c[3])
-                    if where == 'name':
-                        if touch:
-                            self.assertEqual(b.eval("document.querySelectorAll('#pad .key').length"), 27 + 1)
-                        b.key('KeyS')
-                        b.key('Enter')
-                        b.wait_for(journeys.WAITING + " && Module.ctWeb.state().reads === 2", 10, 'the page end')
-                    elif where == 'page end':
-                        if touch:
-                            names = b.eval("[...document.querySelectorAll('#pad .key')].map(k => k.dataset.name || k.dataset.code)")
-                            self.assertEqual(sorted(names), sorted(['Digit1', 'Digit2', 'Digit3', 'goon', 'PageUp', 'Escape']))
-                        b.key('Enter')
-                        b.wait_for("Module.ctWeb.state().page === 1 && " + journeys.WAITING, 10, 'the contents page')
+                    for code in key:
+                        b.key(code)
+                    b.wait_for(journeys.WAITING + ' && ' + then, 10, 'the screen after ' + where)
                 if width == 844:
-                    self.assertGreaterEqual(smallest['page end'][3], 351)
-                    self.assertGreaterEqual(smallest['name'][3], 351)
+                    for where in smallest:
+                        self.assertGreaterEqual(smallest[where][3], 351, where)
                 figures.append((width, height, touch, smallest))
         for width, height, touch, smallest in figures:
             print('%dx%d%s: %s' % (width, height, ' touch' if touch else '',
                                    '; '.join('%s: picture %.0fx%.0f, smallest button %.0fx%.0f' %
                                              (w, s[2], s[3], s[0], s[1]) for w, s in smallest.items())))
+
+    def road_step(self, kind, value, shots):
+        b = self.browser
+        read = "Module.ctWeb.state().reads > %d || document.body.dataset.ended !== undefined"
+        if kind == 'shot':
+            self.wait_waiting_offer('a key wait')
+            shots[value + '.bin'] = b.canvas_indices()
+        elif kind == 'tap':
+            self.wait_waiting_offer('a key wait')
+            b.wait_for("!!document.querySelector(\"%s\")" % self.key_selector(value), 10, 'the key')
+            before = self.state()['reads']
+            self.tap_key(value)
+            b.wait_for(read % before, 30, 'the key read')
+        elif kind == 'topic':
+            self.wait_waiting_offer('the contents page')
+            self.assertEqual(self.state()['page'], 1)
+            before = self.state()['reads']
+            self.tap_picture(60 + 10 * (int(value) - 1) + 4)
+            b.wait_for(read % before, 30, 'the topic read')
+        else:  # goon, cut, anim
+            if kind == 'anim':
+                b.wait_for("Module.ctWeb.state().page === %s" % value, 30, 'the page')
+            elif kind == 'goon':
+                self.wait_waiting_offer('a key wait')
+            b.wait_for(self.offered("ctPad.state().offer.goOn") + " && !!document.querySelector('[data-name=goon]')",
+                       30, 'the go-on key')
+            before = self.state()['reads']
+            x, y = self.centre('[data-name=goon]')
+            self.touch_at(x, y)
+            b.wait_for(read % before, 30, 'the go-on key read')
 
     # --- the whole tutorial by touch ---------------------------------------------------
     def test_the_whole_tutorial_by_touch_alone_shows_the_replay_hosts_screens(self):
@@ -301,33 +343,13 @@ class TouchTest(unittest.TestCase):
         self.assertEqual(status, 0)
         self.open(390, 844, True, seed=7)
         shots = {}
-        for kind, value in road_steps(ROAD):
-            if kind == 'shot':
-                self.wait_waiting_offer('a key wait for shot ' + value)
-                shots[value + '.bin'] = b.canvas_indices()
-            elif kind == 'tap':
-                self.wait_waiting_offer('a key wait for ' + value)
-                b.wait_for("!!document.querySelector(\"%s\")" % self.key_selector(value), 10, 'the key ' + value)
-                before = self.state()['reads']
-                self.tap_key(value)
-                b.wait_for("Module.ctWeb.state().reads > %d || document.body.dataset.ended !== undefined" % before,
-                           30, 'the key %s read' % value)
-            elif kind == 'topic':
-                self.wait_waiting_offer('the contents page')
-                self.assertEqual(self.state()['page'], 1)
-                self.tap_picture(60 + 10 * (int(value) - 1) + 4)
-            elif kind in ('goon', 'cut', 'anim'):
-                if kind == 'anim':
-                    b.wait_for("Module.ctWeb.state().page === %s" % value, 30, 'page %s' % value)
-                elif kind == 'goon':
-                    self.wait_waiting_offer('a page end')
-                b.wait_for(self.offered("ctPad.state().offer.goOn") + " && !!document.querySelector('[data-name=goon]')",
-                           30, 'the go-on key (%s)' % kind)
-                before = self.state()['reads']
-                x, y = self.centre('[data-name=goon]')
-                self.touch_at(x, y)
-                b.wait_for("Module.ctWeb.state().reads > %d || document.body.dataset.ended !== undefined" % before,
-                           30, 'the go-on key read')
+        for number, (kind, value) in enumerate(road_steps(ROAD)):
+            try:
+                self.road_step(kind, value, shots)
+            except cdp.BrowserError as e:
+                raise AssertionError('road step %d (%s %s), page %s, offer %s: %s' %
+                                     (number, kind, value, self.state()['page'],
+                                      b.eval('JSON.stringify(ctPad.state().offer)'), e)) from None
         self.assertEqual(b.wait_for("document.body.dataset.ended", 30, 'the end'), '0')
         self.assertEqual(sorted(shots), sorted(expected))
         for name in sorted(expected):
@@ -353,7 +375,7 @@ class TouchTest(unittest.TestCase):
                     self.tap_key('Escape')
                     b.wait_for("!!document.getElementById('ask')", 10, 'the question')
                     self.assertEqual(b.eval("document.querySelector('#ask p').textContent"), 'לצאת מהשיעור?')
-                    b.eval("document.getElementById('ask-no').click()")
+                    self.touch_at(*self.centre('#ask-no'))
                     self.assertFalse(b.eval("!!document.getElementById('ask')"))
                     self.assertEqual(self.state()['reads'], reads)
                     self.assertFalse(self.state()['finished'])
@@ -367,7 +389,7 @@ class TouchTest(unittest.TestCase):
                     b.wait_for(self.offered("ctPad.state().offer.goOn") + ' && ' + journeys.WAITING, 10, 'its end')
                     self.tap_key('Escape')
                     b.wait_for("!!document.getElementById('ask')", 10, 'the question')
-                    b.eval("document.getElementById('ask-yes').click()")
+                    self.touch_at(*self.centre('#ask-yes'))
                     self.assertEqual(b.wait_for("document.body.dataset.ended", 10, 'the end'), '0')
 
     def test_a_held_2_turns_the_clock_on_page_8(self):

@@ -54,10 +54,29 @@ var ctPad = (function () {
     return !!(Module.ctWeb && Module.ctWeb.press(code));
   }
 
+  // A button the finger went down on. A key acts at once, and the keys it
+  // brings may put another button under the finger before it lifts: a
+  // click there (the page's buttons act on click) is not that button's.
+  var downOn = null;
+  window.addEventListener('pointerdown', function (e) {
+    downOn = e.target && e.target.closest ? e.target.closest('button') : null;
+  }, true);
+  function onClick(button, act) {
+    button.addEventListener('click', function (e) {
+      if (e.detail !== 0 && downOn !== button) return;  // detail 0: the keyboard's or a script's click
+      downOn = null;
+      act(e);
+    });
+  }
+
   // --- which keys the pad shows ---------------------------------------------
   // Groups of rows; the keys of a group have one least size.
-  function group(rows, small) {
-    return { rows: rows.filter(function (r) { return r.length; }), minW: small ? 30 : 48, minH: small ? 44 : 48 };
+  // Letters stand ten to a row: as wide as ten fit across the screen, at
+  // least 30 px (a 390 px phone) and at most 44 (layout sets it).
+  var letterWidth = 30;
+  function group(rows, letters) {
+    return { rows: rows.filter(function (r) { return r.length; }), minW: letters ? letterWidth : 48,
+             minH: letters ? 44 : 48 };
   }
 
   function letterRows(has) {
@@ -115,10 +134,19 @@ var ctPad = (function () {
       var split = [];
       g.rows.forEach(function (row) {
         var units = row.reduce(function (n, k) { return n + Math.min(k.weight || 1, fit); }, 0);
-        var count = Math.ceil(units / fit), each = Math.ceil(units / count), line = [], used = 0;
+        // Lines as even as the keys allow (ten keys on three lines: 4, 3, 3).
+        var count = Math.ceil(units / fit), left = units, line = [], used = 0;
+        var each = Math.ceil(left / count);
         row.forEach(function (k) {
           var w = Math.min(k.weight || 1, fit);
-          if (used + w > each && line.length) { split.push({ keys: line, units: used }); line = []; used = 0; }
+          if (used + w > each && line.length) {
+            split.push({ keys: line, units: used });
+            left -= used;
+            count = Math.max(1, count - 1);
+            each = Math.ceil(left / count);
+            line = [];
+            used = 0;
+          }
           line.push(k);
           used += w;
         });
@@ -145,9 +173,11 @@ var ctPad = (function () {
     return Infinity;
   }
 
-  // Taller keys while they fit the height (at most twice the least).
+  // Taller keys while they fit the height (at most twice the least); the
+  // tools alone beside a keyboard's picture stay small.
   function grown(groups, width, height) {
     var g = 1, f = flow(groups, width, 1);
+    if (mode === 'hidden') return f;
     while (g < 2) {
       var next = flow(groups, width, g + 0.1);
       if (next.height > height) break;
@@ -186,28 +216,39 @@ var ctPad = (function () {
     });
   }
 
-  // The largest 4:3 picture beside or below the pad, whichever is larger.
+  // The largest 4:3 picture beside or below the pad, whichever is larger;
+  // centred where the keys leave room. Returns the buttons' places.
   function layout() {
     var inset = insets();
     var x0 = inset.left, y0 = inset.top;
     var W = Math.max(1, innerWidth - inset.left - inset.right);
     var H = Math.max(1, innerHeight - inset.top - inset.bottom);
+    letterWidth = Math.max(30, Math.min(44, Math.floor((W - 11 * Gap) / 10)));
     var keyGroups = mode === 'hidden' ? [] : (mode === 'whole' ? wholeGroups() : offeredGroups());
-    var all = keyGroups.concat([toolGroup()]);
+    var tools = toolGroup();
+    var all = keyGroups.concat([tools]);
+    var placed = [], pic;
+    var full = Math.max(1, Math.floor(Math.min(W, H * 4 / 3)));
+    var toolsShown = true;
 
     // Below: the picture at the top, the keys and the tools under it.
     var below = flow(all, W);
     var belowWidth = Math.floor(Math.min(W, (H - below.height) * 4 / 3));
     // Beside: most keys on the left, the last group of keys and the tools on the right.
     var left = keyGroups.slice(0, Math.max(1, keyGroups.length - 1));
-    var right = keyGroups.slice(left.length).concat([toolGroup()]);
+    var right = keyGroups.slice(left.length).concat([tools]);
     var sideA = left.length ? leastWidth(left, H) : 0, sideB = leastWidth(right, H);
     var besideWidth = Math.floor(Math.min(W - sideA - sideB, H * 4 / 3));
 
-    var placed = [], pic;
-    if (besideWidth >= belowWidth) {
+    if (mode === 'hidden' && fullElement() && Math.max(besideWidth, belowWidth) < full) {
+      // Full screen with a keyboard: the whole screen is the picture's; the
+      // tools come back with the window (Alt+Enter or Esc).
+      toolsShown = false;
+      pic = { x: x0 + Math.floor((W - full) / 2), y: y0, w: full, h: Math.floor(full * 3 / 4) };
+      pic.y = y0 + Math.floor((H - pic.h) / 2);
+    } else if (besideWidth >= belowWidth) {
       var pw = Math.max(1, besideWidth), ph = Math.floor(pw * 3 / 4);
-      var a = sideA + Math.floor((W - sideA - sideB - pw) / 2);
+      var a = Math.max(sideA, Math.min(W - sideB - pw, Math.floor((W - pw) / 2)));
       pic = { x: x0 + a, y: y0 + Math.floor((H - ph) / 2), w: pw, h: ph };
       if (left.length) place(grown(left, a, H).lines, x0, y0, a, H, placed);
       place(grown(right, W - a - pw, H).lines, x0 + a + pw, y0, W - a - pw, H, placed);
@@ -216,6 +257,7 @@ var ctPad = (function () {
       pic = { x: x0 + Math.floor((W - qw) / 2), y: y0, w: qw, h: qh };
       place(grown(all, W, H - qh).lines, x0, y0 + qh, W, H - qh, placed);
     }
+    toolBox.classList.toggle('tucked', !toolsShown);
     canvas.style.left = pic.x + 'px';
     canvas.style.top = pic.y + 'px';
     canvas.style.width = pic.w + 'px';
@@ -276,7 +318,13 @@ var ctPad = (function () {
       b.style.top = p.y + 'px';
       b.style.width = p.w + 'px';
       b.style.height = p.h + 'px';
-      b.style.fontSize = Math.floor(Math.min(p.h * 0.45, p.w * 1.5 / Math.max(2, p.key.label.length + 1))) + 'px';
+      // The label as large as the button takes it; two words on two lines
+      // where the button is tall ("מסך מלא" beside the picture).
+      var words = p.key.label.split(' ');
+      var two = words.length === 2 && p.h >= 64;
+      var length = two ? Math.max(words[0].length, words[1].length) : p.key.label.length;
+      b.style.whiteSpace = two ? 'normal' : '';
+      b.style.fontSize = Math.floor(Math.min(p.h * (two ? 0.3 : 0.45), p.w * 1.6 / Math.max(1.5, length + 0.5))) + 'px';
     });
   }
 
@@ -305,7 +353,7 @@ var ctPad = (function () {
       b.type = 'button';
       b.id = 'ask-' + a[0];
       b.textContent = a[1];
-      b.addEventListener('click', function () {
+      onClick(b, function () {
         closeQuestion();
         if (a[0] === 'yes') press('Escape');
       });
@@ -351,10 +399,10 @@ var ctPad = (function () {
       if (!e.repeat) toggleFullScreen();
     }
   }, true);
-  fullButton.addEventListener('click', function (e) { e.currentTarget.blur(); toggleFullScreen(); });
+  onClick(fullButton, function () { fullButton.blur(); toggleFullScreen(); });
   // The switch: the keys that act now, or the whole pad (on a keyboard: or none).
-  switchButton.addEventListener('click', function (e) {
-    e.currentTarget.blur();
+  onClick(switchButton, function () {
+    switchButton.blur();
     mode = mode === 'offered' ? 'whole' : (mode === 'whole' && !touch ? 'hidden' : 'offered');
     switchButton.setAttribute('aria-pressed', mode === 'whole' ? 'true' : 'false');
     update();
