@@ -52,9 +52,7 @@ void NamedReadingPage(PageExit& exit) {
 
 void DateEntryPage(PageExit& exit) {
     ClearScreen();
-    VecLine(1, 10, 387);
-    VecLine(1, 20, 388);
-    VecLine(1, 30, 389);
+    VecLines(1, 10, 387, 389);
 
     std::int16_t day = DayBeforeTyping;
     std::int16_t month = MonthBeforeTyping;
