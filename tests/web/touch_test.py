@@ -210,9 +210,9 @@ class TouchTest(unittest.TestCase):
     def tearDown(self):
         self.browser.close()
 
-    def open(self, width=390, height=844, touch=True, seed=7):
+    def open(self, width=390, height=844, touch=True, seed=7, before=''):
         b = self.browser
-        b.open_page('Date.now = () => %d;' % seed)
+        b.open_page('Date.now = () => %d;' % seed + before)
         b.send('Emulation.setDeviceMetricsOverride', {'width': width, 'height': height, 'deviceScaleFactor': 1,
                                                       'mobile': touch})
         if touch:
@@ -359,34 +359,48 @@ class TouchTest(unittest.TestCase):
     def test_taps_on_the_picture_and_the_question_before_esc(self):
         b = self.browser
         topics = {1: 2, 2: 6, 3: 10, 4: 12, 5: 14, 6: 17, 7: 18, 8: 20}
+        # A browser that cannot go full screen (an iPhone's) shows no button for it.
+        no_full = 'delete Element.prototype.requestFullscreen; delete Element.prototype.webkitRequestFullscreen;'
         for topic, page in topics.items():
             with self.subTest(topic=topic):
-                self.open(844, 390, True)
+                self.open(844, 390, True, before=no_full if topic == 2 else '')
+                self.assertEqual(b.eval("document.getElementById('full').hidden"), topic == 2)
                 if topic == 1:
-                    # A tap on the picture where the page takes no tap: nothing, no beep.
+                    # A tap on the picture where the page takes no tap: no key (no beep).
                     self.tap_picture(100)
-                    self.assertEqual(self.state()['reads'], 0)
                 self.tap_key('KeyS')
+                if topic == 3:
+                    # The first tap after a second of silence wakes the sound (iOS lets
+                    # a page resume its audio only in a touchend or a click).
+                    b.wait_for("Module.ctWeb.state().audio === 'suspended'", 15, 'the sound suspended')
+                    self.tap_picture(100)
+                    b.wait_for("Module.ctWeb.state().audio === 'running'", 10, 'the sound woken by a tap')
                 self.tap_key('Enter')
                 b.wait_for(self.offered("ctPad.state().offer.goOn") + ' && ' + journeys.WAITING, 10, 'the page end')
+                self.assertEqual(self.state()['reads'], 2, 'the name and its Enter, nothing else')
                 if topic == 1:
                     # A tapped Esc asks first; "no" leaves the lesson where it was.
-                    reads = self.state()['reads']
                     self.tap_key('Escape')
                     b.wait_for("!!document.getElementById('ask')", 10, 'the question')
                     self.assertEqual(b.eval("document.querySelector('#ask p').textContent"), 'לצאת מהשיעור?')
                     self.touch_at(*self.centre('#ask-no'))
                     self.assertFalse(b.eval("!!document.getElementById('ask')"))
-                    self.assertEqual(self.state()['reads'], reads)
+                    self.assertEqual(self.state()['reads'], 2)
                     self.assertFalse(self.state()['finished'])
                 # A tap on the picture at a page end goes on.
                 self.tap_picture(100)
                 b.wait_for("Module.ctWeb.state().page === 1 && " + journeys.WAITING, 10, 'the contents page')
                 self.tap_picture(60 + 10 * (topic - 1) + 4)
                 b.wait_for("Module.ctWeb.state().page === %d" % page, 10, 'page %d' % page)
-                if topic == 8:
-                    # Page 20's end: Esc, then "yes", ends the lesson.
+                if topic in (7, 8):
                     b.wait_for(self.offered("ctPad.state().offer.goOn") + ' && ' + journeys.WAITING, 10, 'its end')
+                if topic == 7:
+                    # The keyboard's Esc asks nothing: it leaves at once, as it always did.
+                    b.key('Escape')
+                    self.assertEqual(b.wait_for("document.body.dataset.ended", 10, 'the end'), '0')
+                    self.assertFalse(b.eval("!!document.getElementById('ask')"))
+                if topic == 8:
+                    # A tapped Esc, then "yes", ends the lesson.
                     self.tap_key('Escape')
                     b.wait_for("!!document.getElementById('ask')", 10, 'the question')
                     self.touch_at(*self.centre('#ask-yes'))
