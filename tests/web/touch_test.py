@@ -210,9 +210,11 @@ class TouchTest(unittest.TestCase):
     def tearDown(self):
         self.browser.close()
 
-    def open(self, width=390, height=844, touch=True, seed=7, before=''):
+    def open(self, width=390, height=844, touch=True, seed=7, before='', reuse=False):
+        """Opens the site in a new tab (or in the one just opened, reuse) at a size, with touch or without."""
         b = self.browser
-        b.open_page('Date.now = () => %d;' % seed + before)
+        if not reuse:
+            b.open_page('Date.now = () => %d;' % seed + before)
         b.send('Emulation.setDeviceMetricsOverride', {'width': width, 'height': height, 'deviceScaleFactor': 1,
                                                       'mobile': touch})
         if touch:
@@ -305,6 +307,24 @@ class TouchTest(unittest.TestCase):
             print('%dx%d%s: %s' % (width, height, ' touch' if touch else '',
                                    '; '.join('%s: picture %.0fx%.0f, smallest button %.0fx%.0f' %
                                              (w, s[2], s[3], s[0], s[1]) for w, s in smallest.items())))
+
+    def test_a_phones_notch_and_home_strip_stay_free(self):
+        b = self.browser
+        # The safe areas of a phone with a notch, upright and sideways.
+        for width, height, insets in ((390, 844, {'top': 47, 'bottom': 34, 'left': 0, 'right': 0}),
+                                      (844, 390, {'top': 0, 'bottom': 21, 'left': 47, 'right': 47})):
+            with self.subTest(size='%dx%d' % (width, height)):
+                b.open_page('Date.now = () => 7;')
+                b.send('Emulation.setSafeAreaInsetsOverride', {'insets': insets})
+                self.open(width, height, True, reuse=True)
+                boxes = b.eval(BOXES)
+                for k in [boxes['canvas'] + ['picture']] + boxes['buttons']:
+                    self.assertGreaterEqual(k[0], insets['left'] - 0.5, k[4])
+                    self.assertGreaterEqual(k[1], insets['top'] - 0.5, k[4])
+                    self.assertLessEqual(k[0] + k[2], width - insets['right'] + 0.5, k[4])
+                    self.assertLessEqual(k[1] + k[3], height - insets['bottom'] + 0.5, k[4])
+                    if k[4] != 'picture':
+                        self.assertFalse(overlap(k, boxes['canvas']), k[4])
 
     def road_step(self, kind, value, shots):
         b = self.browser
