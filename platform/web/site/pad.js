@@ -57,9 +57,10 @@ var ctPad = (function () {
   // A button the finger went down on. A key acts at once, and the keys it
   // brings may put another button under the finger before it lifts: a
   // click there (the page's buttons act on click) is not that button's.
-  var downOn = null;
+  var downOn = null, lastTouch = false;
   window.addEventListener('pointerdown', function (e) {
     downOn = e.target && e.target.closest ? e.target.closest('button') : null;
+    lastTouch = e.pointerType !== 'mouse';
   }, true);
   function onClick(button, act) {
     button.addEventListener('click', function (e) {
@@ -406,6 +407,12 @@ var ctPad = (function () {
     mode = mode === 'offered' ? 'whole' : (mode === 'whole' && !touch ? 'hidden' : 'offered');
     switchButton.setAttribute('aria-pressed', mode === 'whole' ? 'true' : 'false');
     update();
+  });
+
+  // A held key or a long tap on the picture brings no menu of the browser's (it would end the repeat).
+  // (A mouse's right button on the picture keeps its menu.)
+  [padBox, toolBox, canvas].forEach(function (e) {
+    e.addEventListener('contextmenu', function (ev) { if (e !== canvas || lastTouch) ev.preventDefault(); });
   });
 
   window.addEventListener('resize', function () { update(true); });
