@@ -381,10 +381,16 @@ class TouchTest(unittest.TestCase):
         topics = {1: 2, 2: 6, 3: 10, 4: 12, 5: 14, 6: 17, 7: 18, 8: 20}
         # A browser that cannot go full screen (an iPhone's) shows no button for it.
         no_full = 'delete Element.prototype.requestFullscreen; delete Element.prototype.webkitRequestFullscreen;'
+        # An older iPad's: only the prefixed call (here one that counts its calls).
+        prefixed = ('delete Element.prototype.requestFullscreen; Element.prototype.webkitRequestFullscreen ='
+                    ' function () { window.ctPrefixedCalls = (window.ctPrefixedCalls || 0) + 1; };')
         for topic, page in topics.items():
             with self.subTest(topic=topic):
-                self.open(844, 390, True, before=no_full if topic == 2 else '')
+                self.open(844, 390, True, before={2: no_full, 4: prefixed}.get(topic, ''))
                 self.assertEqual(b.eval("document.getElementById('full').hidden"), topic == 2)
+                if topic == 4:
+                    self.touch_at(*self.centre('#full'))
+                    b.wait_for('window.ctPrefixedCalls === 1', 10, 'the prefixed full-screen call')
                 if topic == 1:
                     # A tap on the picture where the page takes no tap: no key (no beep).
                     self.tap_picture(100)
