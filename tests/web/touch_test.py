@@ -8,7 +8,6 @@ the replay host's.
 Run by CTest (label web): python3 touch_test.py BUILD_DIR [test names]."""
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
