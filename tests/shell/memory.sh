@@ -6,8 +6,9 @@
 # page that sets a clock to seven o'clock (8, three clocks, one of them made
 # again after the comma key) visited back and forth 10 times and 1000 times,
 # in the replay host. The peak resident memory of the long run may exceed the
-# short one's only by the growth of the trace, which the replay host keeps in
-# memory, and a small slack.
+# short one's only by a slack: twice the trace's growth and a fixed amount
+# (the replay host writes its trace as it goes and keeps none of it, so the
+# slack is a generous bound, not room the host needs).
 #
 # Both scripts hold the same number of keys (the short one's spare keys come
 # after Esc and are never read), so that the script itself weighs the same.
