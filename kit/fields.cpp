@@ -28,23 +28,12 @@ void FlushKeys() {
 void ReadText(std::string& s, int maxLen, InputCode& code) {
     s.clear();
     int count = 1;
+    keys::OfferField();
     for (;;) {
         const char key = ReadKey();
-        switch (key) {
-            case ',':
-                code = CodeComma;
-                return;
-            case 'v':
-                code = CodeLetterV;
-                return;
-            case ' ':
-                code = CodeOther;
-                return;
-            case KeyEnter:
-                code = CodeEnter;
-                return;
-            default:
-                break;
+        if (const auto end = keys::QuestionEnd(key)) {
+            code = *end;
+            return;
         }
         OutText(std::string_view(&key, 1));
         s.push_back(key);
@@ -102,9 +91,10 @@ void ReadName(int x, int y, int maxLen, std::string& name) {
     // in display order.
     name.clear();
     int freePlaces = std::max(maxLen, 0);
+    keys::OfferName();
     while (freePlaces > 0) {
         const char key = ReadKey();
-        if (key == KeyEnter) break;
+        if (key == keys::Enter) break;
         const std::size_t pos = NameKeyMap.keys.find(key);
         if (pos == std::string_view::npos) {
             Beep();

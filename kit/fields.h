@@ -7,15 +7,7 @@
 #include <string>
 #include <string_view>
 
-// How an input field or an answer check ended.
-enum InputCode : std::uint8_t {
-    CodeRight = 0,    // right answer
-    CodeWrong = 1,    // wrong on the last try
-    CodeComma = 2,    // the ',' key
-    CodeLetterV = 3,  // the 'v' key
-    CodeEnter = 4,    // Enter, or the field became full
-    CodeOther = 5,    // the space bar in a field; any other key while a clock is turned
-};
+#include "kit/keys.h"
 
 // The name field's key map: the position of a key in the first string gives
 // its Hebrew letter (code page 862) in the second.
@@ -24,14 +16,9 @@ struct NameKeyMapStrings {
     std::string_view letters;
 };
 inline constexpr NameKeyMapStrings NameKeyMap{
-    "ertyuiopasdfghjkl;zxcvbnm,.",
+    keys::NameKeys,
     "\x97\x98\x80\x88\x85\x8F\x8D\x94\x99\x83\x82\x8B\x92\x89\x87\x8C\x8A\x93\x86\x91\x81\x84\x90\x8E\x96\x9A\x95",
 };
-
-// The characters of the keys that the fields and pages look for.
-inline constexpr char KeyEnter = '\r';
-inline constexpr char KeyEsc = 27;
-inline constexpr char KeySpace = ' ';
 
 // The field or question was ended by ',', 'v' or the space bar (the page
 // decides what they mean), not answered.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/page_end.h"
 #include "lessons/page_text.h"
@@ -97,26 +98,18 @@ void TurnClockByKeys(ClockId id, InputCode& code, char& key) {
         key = ReadKey();
         switch (key) {
             // A delta of 12 hours is a full turn of the dial: no change of the hour.
-            case '1':
+            case keys::TurnHour:
                 AdvanceClock(id, ClockTime{1, 0, 0});
                 continue;
-            case '2':
+            case keys::TurnMinute:
                 AdvanceClock(id, ClockTime{12, 1, 0});
                 continue;
-            case '3':
+            case keys::TurnSecond:
                 AdvanceClock(id, ClockTime{12, 0, 1});
                 continue;
-            case ',':
-                code = CodeComma;
-                return;
-            case 'v':
-                code = CodeLetterV;
-                return;
-            case '\r':
-                code = CodeEnter;
-                return;
             default:
-                code = CodeOther;
+                // Enter answers, ',' and 'v' end the question; any other key ends it too, unanswered.
+                code = keys::QuestionEnd(key).value_or(CodeOther);
                 return;
         }
     }
@@ -135,6 +128,7 @@ void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code) {
     // The clock keeps the time the pupil set for the second try.
     TwoTries(LineClockSecondTry, code, [&](InputCode& asked) {
         char key = 0;
+        keys::OfferClockTurn(true);
         TurnClockByKeys(id, asked, key);
         if (EndedBySpecialKey(asked)) return false;  // the clock is not judged
         ClockTime shown;

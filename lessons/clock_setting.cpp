@@ -5,6 +5,7 @@
 // which the next task or the page end then reads as its first key.
 #include "clock/clock.h"
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/answer_checks.h"
 #include "lessons/page_end.h"
@@ -57,6 +58,7 @@ void ClockSettingPage(PageExit& exit) {
     }
 
     // Task 2: clock B to 2:45.
+    const keys::Asking explained(keys::WithExplanation);  // 'v' explains
     VecLine(1, 80, 183);
     ClockId b = 1;
     CreateClock(83, 100, Radius, b);

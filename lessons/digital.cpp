@@ -2,6 +2,7 @@
 // page 10 for a clock set to the read-out 9:00, page 11 for 11:50 typed.
 #include "clock/clock.h"
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/answer_checks.h"
 #include "lessons/page_end.h"
@@ -22,6 +23,7 @@ void TypeNineteenPage(PageExit& exit) {
     VecLine(1, 150, 122);
     VecLine(1, 160, 123);
 
+    const keys::Asking explained(keys::WithExplanation);  // 'v' explains
     InputCode code = CodeOther;
     CheckTypedTime(40, 150, target, true, code);
     switch (code) {
@@ -88,6 +90,7 @@ void TypeTenToTwelvePage(PageExit& exit) {
     DrawDigitalTime(30, 25, ClockTime{12, 0, 0});
     VecLine(1, 50, 157);
 
+    const keys::Asking explained(keys::WithExplanation);  // 'v' explains
     InputCode code = CodeOther;
     CheckTypedTime(30, 25, target, true, code);
     switch (code) {

@@ -43,10 +43,7 @@ void GreetingPage(PageExit& exit) {
     ReadName(NameX, NameY, NameLength, PupilName);
     OutTextXY(20, 120, LessonText(3) + PupilName + LessonText(4));
 
-    VecLine(1, 140, 5);
-    VecLine(1, 150, 6);
-    VecLine(1, 160, 7);
-    VecLine(1, 170, 8);
+    VecLines(1, 140, 5, 8);
     FontLine(1, 190, 9);
 
     // Keys typed while the page was drawn do not turn the clock.

@@ -66,9 +66,7 @@ void HandsPage(PageExit& exit) {
     SetColor(GetMaxColor());
     VecLine(1, 10, 10);
     ShowClock(clock, ClockTime{10, 10, 30});
-    VecLine(1, 70, 11);
-    VecLine(1, 80, 12);
-    VecLine(1, 90, 13);
+    VecLines(1, 70, 11, 13);
     VecLines(1, 130, 14, 17);
     FontLine(1, 180, 18);
     FontLine(1, 190, 19);

@@ -5,6 +5,7 @@
 
 #include "clock/clock.h"
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/answer_checks.h"
 #include "lessons/page_end.h"
@@ -35,6 +36,8 @@ constexpr std::array<Place, 8> Places{{
 }};
 
 constexpr char KeyTurnHome = '9';
+// The place digits, the home clock's, and Esc; Enter, the space bar and PgUp end the page.
+constexpr char PageKeys[] = {'1', '2', '3', '4', '5', '6', '7', '8', KeyTurnHome, keys::Esc, 0};
 
 // The square of the second clock with its label.
 void ClearSecondClock() { ClearArea(100, 60, 180, 140); }
@@ -65,6 +68,7 @@ void HourOffsetPage(PageExit& exit) {
     int offset = 0;
     std::string label;
     for (;;) {
+        keys::Offer(PageKeys, true, true);
         const char key = ReadKey();
         const bool digit = key >= '1' && key <= '8';
         if (digit) {
@@ -77,18 +81,19 @@ void HourOffsetPage(PageExit& exit) {
             FontLine(140, 135, 337);
             InputCode code = CodeOther;
             char ended = 0;  // the key that ends the turning is used up
+            keys::OfferClockTurn(false);
             TurnClockByKeys(h, code, ended);
             GetClockTime(h, home);
-        } else if (key == KeySpace || key == KeyEnter) {
+        } else if (key == keys::Space || key == keys::Enter) {
             // Not FinishPageEnd: this page ends only on Space, Enter, PgUp or Esc; any other key stays on it.
             exit = NextPage;
             break;
         } else if (key == 0) {
-            if (static_cast<std::uint8_t>(ReadKey()) == keyboard::ScanPgUp) {
+            if (static_cast<std::uint8_t>(ReadKey()) == keys::BackScan) {
                 exit = PreviousPage;
                 break;
             }
-        } else if (key == KeyEsc) {
+        } else if (key == keys::Esc) {
             exit = LeaveTutorial;
             break;
         }

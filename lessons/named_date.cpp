@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/page_end.h"
 #include "lessons/page_text.h"
@@ -51,14 +52,15 @@ void NamedReadingPage(PageExit& exit) {
 
 void DateEntryPage(PageExit& exit) {
     ClearScreen();
-    VecLine(1, 10, 387);
-    VecLine(1, 20, 388);
-    VecLine(1, 30, 389);
+    VecLines(1, 10, 387, 389);
 
     std::int16_t day = DayBeforeTyping;
     std::int16_t month = MonthBeforeTyping;
     std::int16_t year = YearBeforeTyping;
     InputCode code = CodeEnter;
+    // ',' 'v' and the space bar all skip the rest of the date; the space bar is offered.
+    constexpr keys::Question DateFields{.extras = " "};
+    const keys::Asking asking(DateFields);
 
     do {
         ReadNumber(10, 30, day, 2, code);

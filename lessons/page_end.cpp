@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "lessons/answer_checks.h"
 #include "lessons/page_text.h"
 #include "platform/graph.h"
@@ -27,8 +28,8 @@ void FinishPageEnd(char key, PageExit& exit) {
     exit = NextPage;
     if (key == 0) {
         const char scan = ReadKey();
-        if (static_cast<unsigned char>(scan) == keyboard::ScanPgUp) exit = PreviousPage;
-    } else if (key == KeyEsc) {
+        if (static_cast<unsigned char>(scan) == keys::BackScan) exit = PreviousPage;
+    } else if (key == keys::Esc) {
         exit = LeaveTutorial;
     }
     FlushKeys();
@@ -36,18 +37,23 @@ void FinishPageEnd(char key, PageExit& exit) {
 
 }  // namespace
 
-void PageEnd(PageExit& exit) { FinishPageEnd(ReadKey(), exit); }
+void PageEnd(PageExit& exit) {
+    keys::OfferPageEnd(false);
+    FinishPageEnd(ReadKey(), exit);
+}
 
 void ClockPageEnd(ClockId id, PageExit& exit) {
     // 1, 2 and 3 turn the clock; the first other key is the page-end key.
     InputCode code = CodeOther;
     char key = 0;
+    keys::OfferPageEnd(true);
     TurnClockByKeys(id, code, key);
     DisposeClock(id);  // its picture stays on the screen
     FinishPageEnd(key, exit);
 }
 
 void ShowCorrect() {
+    keys::OfferGoOn();  // a key cuts the praise short
     const int c = std::max(GetMaxColor(), 1);
     SetTextStyle(DefaultFont, HorizDir, 2);
     SetTextJustify(CenterText, BottomText);
@@ -68,6 +74,7 @@ void ShowCorrect() {
 
 void ShowWrong() {
     // Colour and text style stay as the caller has them.
+    keys::OfferGoOn();
     SetTextJustify(CenterText, BottomText);
     int i = 1;
     while (i <= PromptFrames && !KeyPressed()) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "store/lesson_text.h"
@@ -27,7 +28,10 @@ inline std::string Joined(std::string text) {
 }
 
 // A pause: one key, whatever it is.
-inline void Pause() { static_cast<void>(ReadKey()); }
+inline void Pause() {
+    keys::OfferGoOn();
+    static_cast<void>(ReadKey());
+}
 
 // The answer is shown: after a wrong answer on both tries, or the ',' key.
 inline bool AnswerGivenAway(InputCode code) { return code == CodeWrong || code == CodeComma; }

@@ -6,6 +6,7 @@
 
 #include "clock/clock.h"
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/answer_checks.h"
 #include "lessons/page_end.h"
@@ -83,6 +84,7 @@ void SunMoonFramesPage(PageExit& exit) {
     ShowClock(a, ClockTime{8, 0, 0});
     VecLines(1, 30, 239, 244);
 
+    const keys::Asking explained(keys::WithExplanation);  // 'v' explains
     // Question 1: is eight on the clock morning or evening?
     CheckDigitAnswer(Answer, code);
     if (code == CodeLetterV) {

@@ -9,6 +9,7 @@
 
 #include "clock/clock.h"
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/answer_checks.h"
 #include "lessons/page_end.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr char AnotherExercise = 'n';
 constexpr ClockTime HalfPastSix{6, 30, 0};
 
 }  // namespace
@@ -85,8 +85,9 @@ void WhichClockPage(PageExit& exit) {
         ClearArea(0, 180, 319, 199);
         VecLine(1, 180, 281);
         VecLine(1, 190, 282);
+        keys::OfferAnotherOrGoOn();
         key = ReadKey();
-    } while (key == AnotherExercise);
+    } while (key == keys::Another);
 
     ClearArea(0, 180, 319, 199);
     FontLine(1, 180, 283);
@@ -137,8 +138,9 @@ void TypeTheTimePage(PageExit& exit) {
 
         VecLine(1, 170, 306);
         VecLine(1, 180, 307);
+        keys::OfferAnotherOrGoOn();
         key = ReadKey();
-    } while (key == AnotherExercise);
+    } while (key == keys::Another);
 
     ClearArea(0, 170, 319, 199);
     FontLine(1, 180, 327);

@@ -3,6 +3,7 @@
 // a third to seven o'clock.
 #include "clock/clock.h"
 #include "kit/fields.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/answer_checks.h"
 #include "lessons/page_end.h"
@@ -63,6 +64,7 @@ void SetSevenOClockPage(PageExit& exit) {
     FontLine(1, 160, 100);
     VecLine(1, 170, 101);
 
+    const keys::Asking explained(keys::WithExplanation);  // 'v' explains
     InputCode code = CodeOther;
     CheckClockAnswer(c, target, code);
     HideClock(c);  // clears (5, 95)-(75, 165), text inside it too

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+struct KeyOffer;
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -25,7 +27,10 @@ public:
     virtual void PollKeys() = 0;          // delivers the keys that are due, without waiting
     virtual void Wait(unsigned ms) = 0;   // Delay
     virtual void KeyRead(char /*ch*/) {}  // every character that ReadKey returns
-    virtual std::uint64_t NowMs() = 0;    // milliseconds since the program started
+    // The keys that act at the next waits (platform/key_offer.h), for a host
+    // with an on-screen key pad; the others ignore it.
+    virtual void KeysOffered(const KeyOffer& /*offer*/) {}
+    virtual std::uint64_t NowMs() = 0;  // milliseconds since the program started
 
     // Speaker.
     virtual void StartSound(unsigned hz) = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "clock/clock.h"
+#include "kit/keys.h"
 #include "kit/screen.h"
 #include "lessons/pages.h"
 #include "platform/graph.h"
@@ -55,6 +56,7 @@ void RunPass() {
         CheckRegistryEmpty(1);
     } else if (page >= FirstLessonPage && page <= LastLessonPage) {
         NotePage(page);
+        keys::OfferPageEnd(false);  // what a page that animates before its end takes
         LessonPages[static_cast<std::size_t>(page)](LastExit);
         CheckRegistryEmpty(page);
     } else if (page == EndOfTutorialPage) {

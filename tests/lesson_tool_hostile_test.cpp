@@ -41,8 +41,13 @@ std::string Utf8(char32_t c) {
     } else if (c < 0x800) {
         s += static_cast<char>(0xC0 | (c >> 6));
         s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         s += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -58,6 +63,11 @@ constexpr char32_t Invisible[] = {
     0x202A, 0x202B, 0x202C, 0x202D, 0x202E,                          // LRE RLE PDF LRO RLO
     0x2060, 0x2066, 0x2067, 0x2068, 0x2069,                          // WJ, LRI RLI FSI PDI
     0xFE0F, 0xFEFF,                                                  // variation selector, ZWNBSP
+    // Known by their Unicode property (ignorable, bidi type BN), not by a list:
+    0xE0001, 0xE0020, 0xE007F, 0xE0FFF,  // language tag, tag space and cancel, an unassigned ignorable
+    0x1D173, 0x1D17A,                    // musical begin beam .. end phrase
+    0x1BCA0, 0x1BCA3,                    // shorthand format letter overlap .. up step
+    0x2065, 0xFFF0,                      // unassigned ignorables
 };
 
 TEST(LessonToolHostile, RefusesEveryInvisibleCharacterNamingItsCodePoint) {

@@ -264,6 +264,7 @@ TEST_F(SkyPages, Page6VisitedAThousandTimesUsesNoMoreMemory) {
         DayNightPage(exit);
         host.events.clear();
         host.shots.clear();
+        host.offers.clear();
     };
     for (int i = 0; i < 20; ++i) visit(15);
     const std::size_t before = LiveHeapBytes();

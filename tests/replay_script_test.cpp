@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,8 +195,10 @@ protected:
     // trace goes to trace.txt (the host keeps none of it).
     replay::ReplayHost& Start(std::string_view script) {
         replay::ReplaySettings settings;
-        const auto error = ParseScript(script, settings.script);
+        std::optional<std::uint32_t> seed;
+        const auto error = replay::CheckScript(script, seed);
         EXPECT_FALSE(error.has_value());
+        settings.script = std::string(script);
         settings.shotsDir = dir_;
         settings.seed = 7;
         if (trace_ != nullptr) std::fclose(trace_);

@@ -137,6 +137,13 @@ std::u32string TrimBlanks(std::u32string s) {
 // controls would reorder it (U+202E before 12:30 shows 03:21), the others
 // vanish on the way into display order and join or split its words. A line
 // that needed another direction would ask the layout table for it.
+// What is refused is decided by FriBidi's Unicode data: every character of
+// bidi type BN (the default-ignorable and format characters it drops: tag
+// characters, musical and shorthand format controls, unassigned ones too) and
+// every explicit or isolate control. The table names the common ones and adds
+// what those types miss: controls of other types, the bidi marks (which are
+// strong letters to FriBidi), the separators and the invisible combining
+// marks.
 struct Invisible {
     char32_t first;
     char32_t last;
@@ -180,6 +187,12 @@ std::optional<std::string_view> InvisibleName(char32_t c) {
     for (const Invisible& i : InvisibleCharacters) {
         if (c >= i.first && c <= i.last) return i.name;
     }
+    const FriBidiCharType type = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
+    if (type == FRIBIDI_TYPE_BN) {
+        if (c >= 0xE0000 && c <= 0xE007F) return "a tag character";
+        return "a default-ignorable or format character";
+    }
+    if (FRIBIDI_IS_EXPLICIT(type) || FRIBIDI_IS_ISOLATE(type)) return "a directional control";
     return std::nullopt;
 }
 

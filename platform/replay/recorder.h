@@ -65,6 +65,7 @@ public:
     void PollKeys() override;
     void Wait(unsigned ms) override;
     void KeyRead(char ch) override;
+    void KeysOffered(const platform::KeyOffer& offer) override { inner_.KeysOffered(offer); }
     std::uint64_t NowMs() override { return inner_.NowMs(); }
     void StartSound(unsigned hz) override { inner_.StartSound(hz); }
     void StopSound() override { inner_.StopSound(); }

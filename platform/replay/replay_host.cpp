@@ -13,8 +13,24 @@
 
 namespace replay {
 
-ReplayHost::ReplayHost(ReplaySettings settings) : settings_(std::move(settings)) {
-    if (KeysLeft()) nextDue_ = schedule_.Due(settings_.script.presses.front().waitBefore);
+ReplayHost::ReplayHost(ReplaySettings settings) : settings_(std::move(settings)), reader_(settings_.script) {
+    ReadNext();
+    if (KeysLeft()) nextDue_ = schedule_.Due(next_.waitBefore);
+}
+
+void ReplayHost::ReadNext() {
+    ScriptError error;
+    switch (reader_.Next(next_, error)) {
+        case ScriptReader::Step::Press:
+            keysLeft_ = true;
+            return;
+        case ScriptReader::Step::End:
+            finalShots_ = std::move(next_.shotsBefore);
+            break;
+        case ScriptReader::Step::Error:  // not in a checked script: it ends there
+            break;
+    }
+    keysLeft_ = false;
 }
 
 void ReplayHost::Trace(const std::string& event) {
@@ -38,19 +54,19 @@ void ReplayHost::TakeShots(const std::vector<std::string>& names) {
 }
 
 void ReplayHost::Press() {
-    const ScriptPress& press = settings_.script.presses[next_];
-    TakeShots(press.shotsBefore);
+    TakeShots(next_.shotsBefore);
     // Only one key of the script is ever waiting, so the buffer has room.
-    keyboard::PushKey(press.key);
-    schedule_.Pressed(press.key);
-    ++next_;
+    const keyboard::Key key = next_.key;
+    keyboard::PushKey(key);
+    schedule_.Pressed(key);
+    ReadNext();
     nextDue_.reset();
     busyPolls_ = 0;
 }
 
 void ReplayHost::KeyFullyRead() {
     busyPolls_ = 0;
-    if (KeysLeft()) nextDue_ = schedule_.Due(settings_.script.presses[next_].waitBefore);
+    if (KeysLeft()) nextDue_ = schedule_.Due(next_.waitBefore);
 }
 
 void ReplayHost::OutOfKeys() { Halt(OutOfKeysExit); }
@@ -131,12 +147,11 @@ void ReplayHost::Finish(int code) {
     finished_ = true;
     // Shots whose key never came show the screen as the program left it;
     // after a shot that could not be written, no other is tried.
-    if (!shotFailed_) {
-        for (std::size_t i = next_; i < settings_.script.presses.size(); ++i) {
-            TakeShots(settings_.script.presses[i].shotsBefore);
-        }
-        TakeShots(settings_.script.finalShots);
+    while (KeysLeft() && !shotFailed_) {
+        TakeShots(next_.shotsBefore);
+        ReadNext();
     }
+    if (!shotFailed_) TakeShots(finalShots_);
     if (shotFailed_) code = ScriptErrorExit;
     Trace("exit " + std::to_string(code));
     if (settings_.trace != nullptr) std::fflush(settings_.trace);

@@ -40,7 +40,7 @@ inline constexpr int ScriptErrorExit = 64;
 inline constexpr std::uint64_t BusyPollLimit = 1000000;
 
 struct ReplaySettings {
-    Script script;
+    std::string script;                    // the script's text, checked (CheckScript); read as it plays
     std::filesystem::path shotsDir = ".";  // where shots go
     std::optional<std::uint32_t> seed;     // none: the time of day
     bool failGraphics = false;
@@ -50,6 +50,8 @@ struct ReplaySettings {
 class ReplayHost final : public platform::Host {
 public:
     explicit ReplayHost(ReplaySettings settings);
+    ReplayHost(const ReplayHost&) = delete;  // its reader looks into its own settings
+    ReplayHost& operator=(const ReplayHost&) = delete;
 
     bool OpenDisplay(std::string& reason) override;
     void CloseDisplay() override {}
@@ -68,15 +70,19 @@ public:
 private:
     void Trace(const std::string& event);
     void TakeShots(const std::vector<std::string>& names);
+    void ReadNext();      // the script's next press into next_ (or its end)
     void Press();         // presses the next key of the script now
     void KeyFullyRead();  // the last read of the pressed key happened now
-    bool KeysLeft() const { return next_ < settings_.script.presses.size(); }
+    bool KeysLeft() const { return keysLeft_; }
     [[noreturn]] void OutOfKeys();
 
     ReplaySettings settings_;
+    ScriptReader reader_;  // over settings_.script
     std::uint64_t now_ = 0;
     KeySchedule schedule_;
-    std::size_t next_ = 0;                  // the next press of the script
+    ScriptPress next_;  // the next press of the script, when keysLeft_
+    bool keysLeft_ = false;
+    std::vector<std::string> finalShots_;   // once the script is read: the shots after its last key
     std::optional<std::uint64_t> nextDue_;  // when it is pressed, once known
     std::uint64_t busyPolls_ = 0;
     bool finished_ = false;

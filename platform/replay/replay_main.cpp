@@ -184,9 +184,9 @@ int main(int argc, char** argv) {
     }
 
     replay::ReplaySettings settings;
-    std::string scriptText;
-    if (!ReadScript(args.script, scriptText)) return FailBeforeStart(trace);
-    if (const auto error = replay::ParseScript(scriptText, settings.script)) {
+    if (!ReadScript(args.script, settings.script)) return FailBeforeStart(trace);
+    std::optional<std::uint32_t> scriptSeed;
+    if (const auto error = replay::CheckScript(settings.script, scriptSeed)) {
         Complain("script line " + std::to_string(error->line) + ": " + error->message);
         return FailBeforeStart(trace);
     }
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     }
 
     settings.shotsDir = shots;
-    settings.seed = args.seed ? args.seed : settings.script.seed;
+    settings.seed = args.seed ? args.seed : scriptSeed;
     settings.failGraphics = args.failGraphics;
     settings.trace = trace;
     static replay::ReplayHost host(std::move(settings));

@@ -127,47 +127,34 @@ std::optional<std::string> BadShotName(std::string_view name) {
     return std::nullopt;
 }
 
-// The keys of one `keys` line, appended to the script.
-std::optional<std::string> ParseKeys(std::string_view text, int line, Script& script, std::uint64_t& wait,
-                                     std::vector<std::string>& shots) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (IsBlank(c)) {
-            ++i;
-            continue;
+// The first key of what is left of a `keys` line: false when only blanks
+// are left; the reason when it is no key.
+std::optional<std::string> FirstKey(std::string_view& text, keyboard::Key& key, bool& found) {
+    found = false;
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    const char c = text.front();
+    if (c == '<') {
+        const std::size_t close = text.find('>', 1);
+        if (close == std::string_view::npos) return "a < without its > (write <lt> for the character <)";
+        const std::string_view name = text.substr(1, close - 1);
+        const auto named = NamedKey(name);
+        if (!named) {
+            return "unknown key <" + Escaped(name) +
+                   "> (named keys: <Space> <Enter> <Esc> <Backspace> <Tab> <lt> <PgUp> <PgDn> <Up> "
+                   "<Down> <Left> <Right> <Home> <End> <Ins> <Del> <F1>..<F12>, <cN>, <sN>)";
         }
-        keyboard::Key key{c, 0};
-        if (c == '<') {
-            const std::size_t close = text.find('>', i + 1);
-            if (close == std::string_view::npos) {
-                return "a < without its > (write <lt> for the character <)";
-            }
-            const std::string_view name = text.substr(i + 1, close - i - 1);
-            const auto named = NamedKey(name);
-            if (!named) {
-                return "unknown key <" + Escaped(name) +
-                       "> (named keys: <Space> <Enter> <Esc> <Backspace> <Tab> <lt> <PgUp> <PgDn> <Up> "
-                       "<Down> <Left> <Right> <Home> <End> <Ins> <Del> <F1>..<F12>, <cN>, <sN>)";
-            }
-            key = *named;
-            i = close + 1;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x21 || byte > 0x7E) {
-                return "the byte " + std::to_string(byte) + " is not a key (write <cN> for a character by its code)";
-            }
-            ++i;
+        key = *named;
+        text.remove_prefix(close + 1);
+    } else {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x21 || byte > 0x7E) {
+            return "the byte " + std::to_string(byte) + " is not a key (write <cN> for a character by its code)";
         }
-        ScriptPress press;
-        press.key = key;
-        press.waitBefore = wait;
-        press.shotsBefore = std::move(shots);
-        press.line = line;
-        script.presses.push_back(std::move(press));
-        wait = 0;
-        shots.clear();
+        key = keyboard::Key{c, 0};
+        text.remove_prefix(1);
     }
+    found = true;
     return std::nullopt;
 }
 
@@ -180,17 +167,32 @@ std::optional<keyboard::Key> NamedKey(std::string_view name) {
     return CodedKey(name);
 }
 
-std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
-    script = Script{};
-    std::uint64_t wait = 0;          // waits written since the last key
-    std::vector<std::string> shots;  // shots written since the last key
-    std::uint64_t total = 0;         // all the waits
-    int line = 0;
-    while (!text.empty()) {
-        ++line;
-        const std::size_t end = text.find('\n');
-        std::string_view raw = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+ScriptReader::Step ScriptReader::Next(ScriptPress& press, ScriptError& error) {
+    press.waitBefore = 0;
+    press.shotsBefore.clear();
+    const auto fail = [&](ScriptError e) {
+        failed_ = std::move(e);
+        error = *failed_;
+        return Step::Error;
+    };
+    if (failed_) {
+        error = *failed_;
+        return Step::Error;
+    }
+    while (true) {
+        // The keys left of the line being read come first.
+        bool found = false;
+        if (auto bad = FirstKey(keys_, press.key, found)) return fail(ScriptError{line_, std::move(*bad)});
+        if (found) {
+            press.line = line_;
+            return Step::Press;
+        }
+        if (rest_.empty()) return Step::End;
+
+        ++line_;
+        const std::size_t end = rest_.find('\n');
+        const std::string_view raw = rest_.substr(0, end);
+        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
 
         const std::string_view content = Trim(raw);
         if (content.empty() || content.front() == '#') continue;
@@ -201,33 +203,70 @@ std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
         const std::string_view argument = Trim(content.substr(wordEnd));
 
         if (command == "keys") {
-            if (auto error = ParseKeys(argument, line, script, wait, shots)) return ScriptError{line, *error};
+            keys_ = argument;
         } else if (command == "wait") {
             const auto ms = ParseNumber(argument, std::numeric_limits<std::uint32_t>::max());
             if (!ms) {
-                return ScriptError{
-                    line, "wait needs a whole number of milliseconds (0..4294967295), not " + Quoted(argument)};
+                return fail(ScriptError{
+                    line_, "wait needs a whole number of milliseconds (0..4294967295), not " + Quoted(argument)});
             }
-            wait += *ms;
-            total += *ms;
-            if (total > ScriptWaitsMaxMs) {
-                return ScriptError{line, "the waits add up to more than " + std::to_string(ScriptWaitsMaxMs) +
-                                             " ms (24 hours): the replay draws every frame of them, so a script "
-                                             "is kept to a day; shorten the long waits"};
+            press.waitBefore += *ms;
+            waits_ += *ms;
+            if (waits_ > ScriptWaitsMaxMs) {
+                return fail(ScriptError{line_, "the waits add up to more than " + std::to_string(ScriptWaitsMaxMs) +
+                                                   " ms (24 hours): the replay draws every frame of them, so a "
+                                                   "script is kept to a day; shorten the long waits"});
             }
         } else if (command == "shot") {
-            if (auto error = BadShotName(argument)) return ScriptError{line, *error};
-            shots.emplace_back(argument);
+            if (auto bad = BadShotName(argument)) return fail(ScriptError{line_, std::move(*bad)});
+            press.shotsBefore.emplace_back(argument);
         } else if (command == "seed") {
             const auto seed = ParseNumber(argument, std::numeric_limits<std::uint32_t>::max());
-            if (!seed) return ScriptError{line, "seed needs a whole number 0..4294967295, not " + Quoted(argument)};
-            script.seed = static_cast<std::uint32_t>(*seed);
+            if (!seed)
+                return fail(ScriptError{line_, "seed needs a whole number 0..4294967295, not " + Quoted(argument)});
+            seed_ = static_cast<std::uint32_t>(*seed);
         } else {
-            return ScriptError{line, "unknown command " + Quoted(command) + " (commands: keys, wait, shot, seed)"};
+            return fail(
+                ScriptError{line_, "unknown command " + Quoted(command) + " (commands: keys, wait, shot, seed)"});
         }
     }
-    script.finalShots = std::move(shots);
-    return std::nullopt;
+}
+
+std::optional<ScriptError> CheckScript(std::string_view text, std::optional<std::uint32_t>& seed) {
+    ScriptReader reader(text);
+    ScriptPress press;
+    ScriptError error;
+    while (true) {
+        switch (reader.Next(press, error)) {
+            case ScriptReader::Step::Press:
+                break;
+            case ScriptReader::Step::End:
+                seed = reader.Seed();
+                return std::nullopt;
+            case ScriptReader::Step::Error:
+                return error;
+        }
+    }
+}
+
+std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
+    script = Script{};
+    ScriptReader reader(text);
+    ScriptPress press;
+    ScriptError error;
+    while (true) {
+        switch (reader.Next(press, error)) {
+            case ScriptReader::Step::Press:
+                script.presses.push_back(std::move(press));
+                break;
+            case ScriptReader::Step::End:
+                script.finalShots = std::move(press.shotsBefore);
+                script.seed = reader.Seed();
+                return std::nullopt;
+            case ScriptReader::Step::Error:
+                return error;
+        }
+    }
 }
 
 std::string TraceKeyName(char ch, bool secondHalf) {

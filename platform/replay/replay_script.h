@@ -29,17 +29,17 @@
 
 namespace replay {
 
-// One key press, with what the script says before it.
 // The most that a script's waits may add up to: a day. The replay plays a
 // wait by running the program through it, every frame of an animation drawn
-// (a day of the sun's animation is some 8.6 million frames, about half a
-// minute of CPU), so a script that would take longer is refused.
+// (a day of page 6's sun and moon is some 6 million frames, about 15 s of
+// CPU), so a script that would take longer is refused.
 inline constexpr std::uint64_t ScriptWaitsMaxMs = 24ULL * 60 * 60 * 1000;
 
 // Messages show a script's bytes with every byte outside printable ASCII
 // (and the backslash) as \xHH.
 std::string Escaped(std::string_view s);
 
+// One key press, with what the script says before it.
 struct ScriptPress {
     keyboard::Key key{};
     std::uint64_t waitBefore = 0;          // the sum of the waits since the key before
@@ -58,7 +58,39 @@ struct ScriptError {
     std::string message;  // what is wrong, without the line number
 };
 
-// Reads the whole script. An error leaves script in an unspecified state.
+// Reads a script one key press at a time, as the replay plays it: it holds
+// its place in the text (which it does not own) and the press it is reading,
+// nothing of the presses before, so a long script costs its text alone.
+class ScriptReader {
+public:
+    enum class Step { Press, End, Error };
+    explicit ScriptReader(std::string_view text) : rest_(text) {}
+
+    // Reads on to the next key press. Press: press holds it (its key, its
+    // line, the waits and shots written since the key before). End: the
+    // script is read; press holds the shots after the last key (shotsBefore)
+    // and the waits after it. Error: error says what and where, and the
+    // reader reads no further.
+    Step Next(ScriptPress& press, ScriptError& error);
+
+    // The last seed line read so far.
+    std::optional<std::uint32_t> Seed() const { return seed_; }
+
+private:
+    std::string_view rest_;  // the text after the lines read
+    std::string_view keys_;  // the keys of the `keys` line being read not yet given
+    int line_ = 0;           // the last line read
+    std::uint64_t waits_ = 0;
+    std::optional<std::uint32_t> seed_;
+    std::optional<ScriptError> failed_;
+};
+
+// Reads the whole script through, keeping nothing but its seed line's seed:
+// the error that would stop it, if any.
+std::optional<ScriptError> CheckScript(std::string_view text, std::optional<std::uint32_t>& seed);
+
+// Reads the whole script into its presses (for tools and tests; the replay
+// reads as it plays). An error leaves script in an unspecified state.
 std::optional<ScriptError> ParseScript(std::string_view text, Script& script);
 
 // The key a <Name> stands for (name without the angle brackets), if any.

@@ -56,8 +56,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The desktop entry's names, Hebrew and English.
+// The desktop entry's names, Hebrew and English; the English one alone
+// where X's old title must be Latin-1 (a window manager of the desktop
+// standard shows the first from its own UTF-8 title).
 constexpr const char* WindowTitle = "לומדים לקרוא שעון - Clock Tutorial";
+constexpr const char* LatinWindowTitle = "Clock Tutorial";
 
 // The desktop icon (the greeting page's clock), made at build time.
 #include "window_icon.inc"
@@ -199,6 +202,7 @@ bool SdlHost::OpenDisplay(std::string& reason) {
     }
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     SetWindowIcon(window_.get());
+    sdlx11::SetLatinTitle(window_.get(), LatinWindowTitle);
 
     drawing_ = choice.drawing;
     if (drawing_ == Drawing::Renderer) {
@@ -440,6 +444,10 @@ void SdlHost::ToggleFullScreen() {
         coversScreen_ = !coversScreen_;
         SDL_ShowCursor(coversScreen_ ? SDL_DISABLE : SDL_ENABLE);
         redraw_ = true;
+        // SDL waits for the window manager to place the window and takes
+        // the place it gives as its own, so no move is told of: the rule
+        // of the start is applied here (and again if the frame comes later).
+        KeepOnScreen();
         return;
     }
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -503,10 +511,13 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MOVED:
                     KeepOnScreen();
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    KeepOnScreen();
+                    redraw_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_RESTORED:
                     redraw_ = true;

@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_x11.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstring>
 #include <string_view>
 
 namespace sdlx11 {
@@ -51,6 +53,16 @@ void InstallErrorHandler() {
         return true;
     }();
     static_cast<void>(installed);
+}
+
+void SetLatinTitle(SDL_Window* window, const char* title) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    Display* d = info.info.x11.display;
+    XChangeProperty(d, info.info.x11.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
+    XFlush(d);
 }
 
 void DisplayClosing(bool closing) { closingDisplay = closing; }

@@ -1,6 +1,8 @@
 // What the window host asks the X server itself, where SDL does not say.
 #pragma once
 
+struct SDL_Window;
+
 namespace sdlx11 {
 
 // True when the window's display is an X server whose window manager will
@@ -9,6 +11,11 @@ namespace sdlx11 {
 // screen that never comes and lay the picture out for a size the window
 // does not have. False for any other display.
 bool FullScreenRefused(const char* videoDriver);
+
+// On X, the window's WM_NAME becomes title (Latin-1, as a STRING, as the
+// old property is read by window managers that know no UTF-8: twm), while
+// _NET_WM_NAME keeps the UTF-8 title SDL gave it. Nothing elsewhere.
+void SetLatinTitle(SDL_Window* window, const char* title);
 
 // X errors, for every connection of the process: before the display is
 // closed, as Xlib's own handler does (a message, the end of the process);

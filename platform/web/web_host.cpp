@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/graph.h"
+#include "platform/key_offer.h"
 #include "platform/key_table.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
@@ -29,6 +30,10 @@ EM_JS(double, ct_web_epoch_ms, (), {  // the seed: the page's ?seed=N, else the 
 EM_JS(void, ct_web_tone, (int hz), { ctWeb.tone(hz); });
 EM_JS(void, ct_web_key_read, (), { ctWeb.keyRead(); });
 EM_JS(void, ct_web_page, (int page), { ctWeb.pageStarted(page); });
+EM_JS(void, ct_web_offer, (const char* chars, int length, int flags, const int* taps, int count), {
+    ctWeb.offer(String.fromCharCode.apply(null, HEAPU8.subarray(chars, chars + length)), flags,
+                Array.from(HEAP32.subarray(taps >> 2, (taps >> 2) + count * 3)));
+});
 EM_JS(void, ct_web_finish, (int code), { ctWeb.finish(code); });
 // The two waits (ASYNCIFY_IMPORTS): the program's stack set aside until the
 // key or the timer, then resumed through ctWeb.resume, which keeps the end
@@ -165,6 +170,16 @@ void WebHost::Wait(unsigned ms) {
 void WebHost::KeyRead(char /*ch*/) { ct_web_key_read(); }
 
 void WebHost::PageStarted(int page) { ct_web_page(page); }
+
+void WebHost::KeysOffered(const platform::KeyOffer& offer) {
+    // The page's key pad shows these keys; a tap on a row of the picture presses its key.
+    offerTaps_.clear();
+    for (const platform::TapRow& row : offer.taps) {
+        offerTaps_.insert(offerTaps_.end(), {row.top, row.bottom, static_cast<unsigned char>(row.key)});
+    }
+    ct_web_offer(offer.chars.data(), static_cast<int>(offer.chars.size()), (offer.pgUp ? 1 : 0) | (offer.goOn ? 2 : 0),
+                 offerTaps_.data(), static_cast<int>(offer.taps.size()));
+}
 
 void WebHost::StartSound(unsigned hz) { ct_web_tone(static_cast<int>(hz)); }
 

@@ -1,6 +1,6 @@
 // The web host: the tutorial in a browser page. The 320x200 picture goes to
 // a <canvas>, keys come from the page's keydown events (and its touch key
-// pad) by physical key, the speaker is a square wave through Web Audio, and
+// pad, told which keys act now) by physical key, the speaker is a square wave through Web Audio, and
 // the waits (ReadKey, KeyPressed, Delay) become waits of the browser's own:
 // the program's stack is set aside (asyncify) while a timer or a key is
 // awaited, so the page stays alive and nothing runs in between.
@@ -29,6 +29,7 @@ public:
     void Wait(unsigned ms) override;
     void KeyRead(char ch) override;
     void PageStarted(int page) override;
+    void KeysOffered(const platform::KeyOffer& offer) override;
     std::uint64_t NowMs() override;
     void StartSound(unsigned hz) override;
     void StopSound() override;
@@ -45,6 +46,7 @@ private:
     std::vector<std::uint8_t> rgba_;  // the changed box, as the canvas takes it
     platform::DelayLine delays_;      // Delays that follow each other keep to one time line
     double lastYield_ = 0;            // when the browser last had its turn (a timer or a key wait)
+    std::vector<int> offerTaps_;      // the offered tap rows as the page takes them: top, bottom, key
 };
 
 }  // namespace webhost

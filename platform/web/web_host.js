@@ -16,6 +16,7 @@ var ctWeb = (function () {
   var lastRead = 0;           // performance.now() of the last one
   var page = -1;              // the page the program shows
   var firstFrame = Module['onFirstFrame'] || null;  // the page's, called once the first frame is shown
+  var offered = null;         // the keys that act now, as the program last said (the key pad's)
 
   function press(code, mods) {
     var pos = positions.get(code);
@@ -97,6 +98,21 @@ var ctWeb = (function () {
       if (firstFrame) { var shown = firstFrame; firstFrame = null; shown(); }
     },
     pageStarted: function (n) { page = n; },
+    // The keys that act now: characters, PgUp and "go on" (flags 1, 2), and the
+    // picture's tap rows (top, bottom, character, three numbers each).
+    offer: function (chars, flags, taps) {
+      var rows = [];
+      for (var i = 0; i + 2 < taps.length; i += 3) rows.push({ top: taps[i], bottom: taps[i + 1], key: String.fromCharCode(taps[i + 2]) });
+      offered = { chars: chars, pgUp: (flags & 1) !== 0, goOn: (flags & 2) !== 0, taps: rows };
+      if (Module['onKeysOffered']) Module['onKeysOffered'](offered);
+    },
+    offered: function () { return offered; },
+    // A touchend or click: the gesture iOS needs before it lets a page make sound.
+    unlockAudio: function () {
+      if (finished) return;
+      startAudio();
+      resumeAudio();
+    },
     keyRead: function () { reads++; lastRead = performance.now(); },
     nextKey: function () { return queue.length ? queue.shift() : -1; },
     keyArrived: function () {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # labels: no-sanitize
-# The program's peak memory does not grow with the pages it has shown: the
+# The program's peak memory does not grow with the pages it has shown, nor
+# with the keys of its script beyond the script's own text. Pages: the
 # day-and-night page (6, two sprites made and freed on every visit) and the
 # page that sets a clock to seven o'clock (8, three clocks, one of them made
 # again after the comma key) visited back and forth 10 times and 1000 times,
 # in the replay host. The peak resident memory of the long run may exceed the
-# short one's only by the growth of the trace, which the replay host keeps in
-# memory, and a small slack.
+# short one's only by a slack: twice the trace's growth and a fixed amount
+# (the replay host writes its trace as it goes and keeps none of it, so the
+# slack is a generous bound, not room the host needs).
 #
 # Both scripts hold the same number of keys (the short one's spare keys come
 # after Esc and are never read), so that the script itself weighs the same.
@@ -69,4 +71,23 @@ echo "peak memory: ${peak[10]} KB after 10 rounds, ${peak[1000]} KB after 1000" 
   "(growth $growth KB; allowed $allowed KB: twice the trace's $trace_growth_kb KB and $slack_kb KB)"
 [ "$growth" -le "$allowed" ] ||
   fail "the peak memory grows with the pages visited: $growth KB more after 1000 rounds than after 10"
+
+# A script of 10 MB, ten million keys after the Esc that ends the program: the
+# replay reads it a key at a time as it plays, so it costs its text (and the
+# buffer it was read into), not some 80 bytes a key (800 MB).
+{
+  printf 'keys <Enter>\nwait 1\nkeys <Esc>\n'
+  head -c 10000000 < <(yes "keys $(printf '1234567890%.0s' {1..100})")
+  echo
+} >"$work/long.txt"
+status=0
+"$work/soak_keys" peak-rss "$work/peak-long" "$bin/clock-tutorial-replay" --dir "$bin" \
+  --script "$work/long.txt" --seed 1 2>"$work/stderr-long" || status=$?
+[ "$status" -eq 0 ] || fail "the 10 MB script: exit status $status: $(head -n 3 "$work/stderr-long")"
+script_kb=$(($(wc -c <"$work/long.txt") / 1024))
+long_allowed=$((peak[10] + 3 * script_kb))
+echo "peak memory with a 10 MB script: $(cat "$work/peak-long") KB (allowed $long_allowed KB:" \
+  "the short run's and three times the script's $script_kb KB)"
+[ "$(cat "$work/peak-long")" -le "$long_allowed" ] ||
+  fail "a 10 MB script takes $(cat "$work/peak-long") KB: more than its text"
 echo "PASS"

@@ -5,11 +5,13 @@
 # each way of starting the program:
 # - one window from start to end: a single window is made and mapped, never
 #   unmapped, never made again;
-# - its title is the desktop entry's Hebrew and English names;
+# - its title is the desktop entry's Hebrew and English names (the English
+#   one alone in the Latin-1 WM_NAME);
 # - the greeting page shows, covering the screen, and after the window is
 #   resized (and, under twm, minimised and restored) the picture fits the
 #   new size, centred at 4:3 (every picture pixel's centre has the colour of
-#   the replay host's shot);
+#   the replay host's shot); under twm, after Alt+Enter to a window and back
+#   it again fits what the title bar leaves of the screen, as at start;
 # - it ends with exit code 0 when its window is closed, saying nothing.
 set -euo pipefail
 watch_pid=""
@@ -43,6 +45,7 @@ cat >"$work/xwatch.cpp" <<'CPP'
 // xwatch mark   makes and destroys a window of its own and prints its number:
 //               once the watcher has told of it, it has told of all before
 // xwatch wm     exit status 0 when a window manager holds the screen
+// xwatch atom NAME  makes the atom NAME known to the server
 int main(int argc, char** argv) {
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return 2;
@@ -51,6 +54,11 @@ int main(int argc, char** argv) {
         XWindowAttributes a{};
         XGetWindowAttributes(d, DefaultRootWindow(d), &a);
         return (a.all_event_masks & SubstructureRedirectMask) != 0 ? 0 : 1;
+    }
+    if (argc > 2 && std::string_view(argv[1]) == "atom") {
+        XInternAtom(d, argv[2], False);
+        XCloseDisplay(d);
+        return 0;
     }
     if (argc > 1 && std::string_view(argv[1]) == "mark") {
         const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
@@ -112,8 +120,9 @@ geometry_of() {
     /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
     END {print x, y, w, h}'
 }
-inside_screen() {
-  geometry_of | awk '{exit !($1 >= 0 && $2 >= 0 && $1 + $3 <= 1024 && $2 + $4 <= 600 && $3 >= 900 && $4 >= 500)}'
+# Framed below a title bar: the rest of the screen, to within a frame's border.
+covers_what_is_left() {
+  geometry_of | awk '{exit !($1 >= 0 && $2 > 0 && $1 + $3 <= 1024 && $2 + $4 <= 600 && $1 + $3 >= 1020 && $2 + $4 >= 596)}'
 }
 shows_greeting() {
   snap screen && same_picture screen "$work/greeting.bin" >"$work/compare.txt"
@@ -133,13 +142,17 @@ run_once() {
     [ "$(geometry_of)" = "0 0 1024 600" ] || fail "the window does not cover the screen: $(geometry_of)"
   else
     # twm frames it with a title bar: what is left of the screen, none of it cut off.
-    await 10 inside_screen || fail "the window is not inside the screen: $(geometry_of)"
+    await 10 covers_what_is_left || fail "the window does not cover what is left of the screen: $(geometry_of)"
   fi
+  local started
+  started=$(geometry_of)
   window_geometry=$(geometry_of)
   await 10 shows_greeting || fail "the greeting does not fill the screen at 4:3: $(head -n 5 "$work/compare.txt")"
 
   title=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
   [ "$title" = "$want_title" ] || fail "the window's title is \"$title\", not \"$want_title\""
+  latin=$(xprop -id "$window" WM_NAME)
+  [ "$latin" = "WM_NAME(STRING) = \"$title_en\"" ] || fail "the window's WM_NAME is $latin, not \"$title_en\""
   xprop -id "$window" _NET_WM_ICON >"$work/icon.txt" || true
   grep -q 'Icon (48 x 48)' "$work/icon.txt" || fail "the window has no icon: $(head -c 200 "$work/icon.txt")"
 
@@ -166,6 +179,26 @@ run_once() {
     await 10 shows_greeting ||
       fail "after minimise and restore the picture is not whole: $(head -n 5 "$work/compare.txt")"
     echo "ok: minimised and restored"
+
+    # Alt+Enter to a window in the screen's middle and back, twice: the
+    # window comes back as it started, covering what the title bar leaves of
+    # the screen, none of it off the screen. (A frame's border may be left
+    # over at the right and the bottom: where twm showed the window a moment
+    # before moving it to its place, the window shrank to fit that place.)
+    local round
+    for round in 1 2; do
+      press alt+Return
+      await 30 sh -c "xwininfo -id $window | awk '/Width:/ {w = \$NF} /Height:/ {h = \$NF} END {exit !(w == 640 && h == 480)}'" ||
+        fail "Alt+Enter did not make a window of 640x480: $(geometry_of)"
+      press alt+Return
+      await 30 covers_what_is_left ||
+        fail "after Alt+Enter twice (round $round) the window does not cover what is left of the screen:" \
+          "$(geometry_of), at start $started"
+      window_geometry=$(geometry_of)
+      await 30 shows_greeting ||
+        fail "after Alt+Enter twice the picture does not fit the window: $(head -n 5 "$work/compare.txt")"
+    done
+    echo "ok: Alt+Enter to a window and back: $(geometry_of) (at start $started)"
   fi
 
   # One window, made and mapped once, never unmapped, until now (seen
@@ -203,6 +236,11 @@ command -v twm >/dev/null || fail "twm is missing (scripts/setup installs it)"
 # Its fonts, from the few every X server has.
 printf '%s "fixed"\n' TitleFont ResizeFont MenuFont IconFont IconManagerFont >"$work/twmrc"
 app_framed=1  # app_start: a window inside the screen, framed, not covering it
+# A program that knows the old Motif hints (most desktops run one) has made
+# their atom known: SDL then asks for the frame by them, and twm gives the
+# window a title bar (without the atom SDL marks the window as one that
+# belongs to the screen, and twm leaves it bare).
+"$work/xwatch" atom _MOTIF_WM_HINTS || fail "cannot name an atom"
 twm -f "$work/twmrc" >"$work/twm.log" 2>&1 </dev/null &
 wm_pid=$!
 await 10 "$work/xwatch" wm || fail "twm did not start: $(head -c 300 "$work/twm.log")"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/key_offer.h"
 #include "platform/replay/key_schedule.h"
 
 class TestHost : public platform::Host {
@@ -42,6 +43,17 @@ public:
     std::uint32_t seed = 1;
     int outOfKeys = 0;  // reads after the last queued key (each answered with Enter)
 
+    // Each offer of the keys that act (KeysOffered), as the host received it,
+    // with the number of events there were then.
+    struct Offered {
+        std::size_t at = 0;
+        std::string chars;
+        bool pgUp = false;
+        bool goOn = false;
+        std::vector<platform::TapRow> taps;
+    };
+    std::vector<Offered> offers;
+
     // Lines of events that start with prefix ("key", "sound", ...).
     std::vector<std::string> Events(std::string_view prefix) const;
 
@@ -51,6 +63,10 @@ public:
     void PollKeys() override;
     void Wait(unsigned ms) override;
     void KeyRead(char ch) override;
+    void KeysOffered(const platform::KeyOffer& offer) override {
+        offers.push_back(
+            {events.size(), std::string(offer.chars), offer.pgUp, offer.goOn, {offer.taps.begin(), offer.taps.end()}});
+    }
     std::uint64_t NowMs() override { return now; }
     void StartSound(unsigned hz) override;
     void StopSound() override;

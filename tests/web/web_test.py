@@ -229,6 +229,9 @@ class WebTest(unittest.TestCase):
             x, y, _, _ = centre('#screen')
             touch(x, y)
         b.wait_for("!document.getElementById('pad').hidden", 10, 'the key pad')
+        # The switch shows the whole pad instead of the keys that act now.
+        b.eval("document.getElementById('padswitch').click()")
+        b.wait_for("ctPad.state().mode === 'whole'", 10, 'the whole pad')
         # The Hebrew letters are in a Hebrew keyboard's places, and large enough for a finger.
         self.assertEqual(b.eval("document.querySelector('[data-code=KeyS]').textContent"), 'ד')
         self.assertEqual(b.eval("document.querySelector('[data-code=Comma]').textContent"), 'ת,')
