@@ -156,9 +156,10 @@ class SiteTest(unittest.TestCase):
         return self.browser.wait_for('document.body.dataset.failed', 30, 'the Hebrew screen of a failed load')
 
     def page_errors(self):
+        """The uncaught errors of the tab open now (not of a visit before it)."""
         self.browser.pump(0.0)
         return [e['params']['exceptionDetails'].get('text') for e in self.browser.events
-                if e.get('method') == 'Runtime.exceptionThrown']
+                if e.get('method') == 'Runtime.exceptionThrown' and e.get('sessionId') == self.browser.session]
 
     def closing_text(self):
         return self.browser.eval("document.getElementById('closing').innerText")
@@ -193,7 +194,6 @@ class SiteTest(unittest.TestCase):
                     self.assertEqual(self.browser.eval(TEXT_COPY, await_promise=True), 0)
                 else:
                     self.assertFalse(self.browser.eval(OFFLINE_COPY_WHOLE, await_promise=True))
-                del self.browser.events[:]  # a script cut short does not parse: only the next visit must be clean
                 # The server whole again (under the cut file's time: the browser's
                 # cache may be told its copy is current): the next visit works, and its copy is whole.
                 self.write(name, whole, same_time=True)
