@@ -74,6 +74,29 @@ def first_frame_ms(browser_runs):
     return [statistics.median(t) for t in times]
 
 
+def second_visit_ms(browser_runs):
+    """The same for a second visit: the page opened once (and, for the
+    tutorial, its offline copy made), then opened again in the same browser;
+    the browser's cache on, as a pupil's is."""
+    times = [[] for _ in browser_runs]
+    for _ in range(RUNS):
+        for i, (server, expression, ready) in enumerate(browser_runs):
+            b = cdp.Browser()
+            try:
+                b.open_page(FRAME_WATCH)
+                b.goto(server.url)
+                b.wait_for(expression, 30)
+                if ready:
+                    b.wait_for(ready, 30)
+                b.goto('about:blank')
+                b.wait_for("location.href === 'about:blank'", 30)
+                b.goto(server.url)
+                times[i].append(b.wait_for(expression, 30))
+            finally:
+                b.close()
+    return [statistics.median(t) for t in times]
+
+
 def main():
     figures = []
     js, wasm = os.path.join(SITE, 'clock-tutorial.js'), os.path.join(SITE, 'clock-tutorial.wasm')
@@ -91,13 +114,20 @@ def main():
         ours, plain = first_frame_ms([
             (site_server, 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]'),
             (plain_server, 'window.ctFirstFrame')])
+        figures.append(('load to the first frame / a plain canvas page with a script as large (median of %d, in turns)'
+                        % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
+        offline_copy = ("navigator.serviceWorker.ready.then(async r => r.active && !r.installing &&"
+                        " (await caches.keys()).length >= 2)")
+        ours, plain = second_visit_ms([
+            (site_server, 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]', offline_copy),
+            (plain_server, 'window.ctFirstFrame', None)])
         plain_server.close()
-    figures.append(('load to the first frame / a plain canvas page with a script as large (median of %d, in turns)'
-                    % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
+    figures.append(('second visit to the first frame (the offline copy made) / the plain page\'s second visit'
+                    ' (median of %d, in turns)' % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
 
     b = cdp.Browser()
     try:
-        b.open_page(FRAME_WATCH)
+        b.open_page(FRAME_WATCH + journeys.BEEP_WATCH)
         b.goto(site_server.url)
         b.wait_for(journeys.WAITING, 30)
         pid = renderer_pid(b)
@@ -130,6 +160,12 @@ def main():
             if b.send('Performance.enable') is not None else {}
         figures.append(('memory of the tab: resident set of its renderer; JS heap', '%.0f MB; %.1f MB' % (
             rss_mb(pid), heap.get('JSHeapUsedSize', 0) / 1e6)))
+
+        # After those 20 s of silence, a refused key's beep: from the key to its first sample.
+        b.key('KeyX', 'x', 'x')
+        late = b.wait_for('ctBeepLate() !== null && ctBeepLate() + 1', 10) - 1
+        figures.append(('a beep after 20 s of silence: from its key to the first sample', '%.1f ms' % late))
+        b.wait_for(journeys.WAITING, 10)
 
         # The sun's and the moon's passes: from the first frame of a pass to the first of the next.
         frames_before = b.eval('window.ctFrames.length')

@@ -73,3 +73,10 @@ int ContentsPage() {
     }
     return FirstLessonPage;
 }
+
+int TopicPage(int topic) {
+    for (const Choice& c : ContentsChoices) {
+        if (c.typed == topic) return c.page;
+    }
+    return 0;
+}

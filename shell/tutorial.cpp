@@ -23,6 +23,7 @@ namespace {
 std::int16_t PageNumber = 0;
 PageExit LastExit = NextPage;
 bool TutorialFinished = false;
+int StartTopicPage = 0;  // the page the first call of the contents page gives way to (0: none)
 
 // In test builds the sequencer checks that every page gave back its clocks.
 void CheckRegistryEmpty([[maybe_unused]] int page) {
@@ -44,6 +45,10 @@ void RunPass() {
         NotePage(0);
         GreetingPage(LastExit);
         CheckRegistryEmpty(0);
+    } else if (page == 1 && StartTopicPage != 0) {
+        PageNumber = static_cast<std::int16_t>(StartTopicPage - 1);
+        StartTopicPage = 0;
+        LastExit = NextPage;
     } else if (page == 1) {
         NotePage(1);
         PageNumber = static_cast<std::int16_t>(ContentsPage() - 1);
@@ -74,17 +79,24 @@ void RunPass() {
 
 }  // namespace
 
-int RunTutorial() {
+int RunTutorial(const StartOptions& options) {
     // The platform comes up with the host; the kit has nothing to set up.
     keyboard::ResetKeyboard();
     InitClockUnit();
     PupilName = " ";
     Randomize();
-    LoadLessonText("tikoda.txt", LessonLines, LessonLineCount);
+    if (options.lessonTextError != 0) {
+        RuntimeError(options.lessonTextError);
+    } else if (options.lessonText) {
+        ParseLessonText(*options.lessonText, LessonLines, LessonLineCount);
+    } else {
+        LoadLessonText("tikoda.txt", LessonLines, LessonLineCount);
+    }
     StartGraphics(AspectRatio);
     PageNumber = 0;
     LastExit = NextPage;
     TutorialFinished = false;
+    StartTopicPage = TopicPage(options.topic);
 
     do {
         RunPass();

@@ -20,7 +20,7 @@ add_executable(ct-make-icon tools/make_icon.cpp)
 target_include_directories(ct-make-icon PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ct-make-icon PRIVATE PNG::PNG ct_warnings)
 set_target_properties(ct-make-icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-set(CT_ICON_SIZES 48 128 256)
+set(CT_ICON_SIZES 48 128 192 256 512)
 set(CT_ICON_DIR ${CMAKE_BINARY_DIR}/desktop/icons)
 set(CT_ICON_FILES)
 set(CT_ICON_COMMANDS)
@@ -30,6 +30,11 @@ foreach(size ${CT_ICON_SIZES})
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CT_ICON_DIR}/${size}
     COMMAND ct-make-icon ${CT_ICON_DIR}/icon.bin 0 56 80 124 ${size} ${CT_ICON_DIR}/${size}/clock-tutorial.png)
 endforeach()
+# The web edition's home-screen icon for launchers that cut their own shape.
+list(APPEND CT_ICON_FILES ${CT_ICON_DIR}/maskable/clock-tutorial.png)
+list(APPEND CT_ICON_COMMANDS
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CT_ICON_DIR}/maskable
+  COMMAND ct-make-icon ${CT_ICON_DIR}/icon.bin 0 56 80 124 512 ${CT_ICON_DIR}/maskable/clock-tutorial.png maskable)
 add_custom_command(
   OUTPUT ${CT_ICON_FILES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CT_ICON_DIR}

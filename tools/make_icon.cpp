@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/palette.h"
@@ -55,8 +56,12 @@ bool WritePng(const std::string& path, int size, const std::vector<std::uint8_t>
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 8) {
-        std::fprintf(stderr, "usage: ct-make-icon SHOT.bin X1 Y1 X2 Y2 SIZE OUT.png\n");
+    // maskable: a full square for launchers that cut their own shape (a
+    // circle, a rounded square) out of it: the dark ground everywhere and the
+    // clock within the middle circle that every such shape keeps.
+    const bool maskable = argc == 9 && std::string_view(argv[8]) == "maskable";
+    if (argc != 8 && !maskable) {
+        std::fprintf(stderr, "usage: ct-make-icon SHOT.bin X1 Y1 X2 Y2 SIZE OUT.png [maskable]\n");
         return 64;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -75,7 +80,8 @@ int main(int argc, char** argv) {
     // The crop as it looks on the screen, centred in a square.
     const double cropW = x2 - x1 + 1;
     const double cropH = (y2 - y1 + 1) * PixelAspect;
-    const double side = std::max(cropW, cropH);
+    constexpr double SafeZone = 0.72;  // of the side: the clock within the circle of 80 % (radius 40 %)
+    const double side = std::max(cropW, cropH) / (maskable ? SafeZone : 1.0);
     const double left = x1 - (side - cropW) / 2;  // in source pixels
     const double top = y1 - (side - cropH) / 2 / PixelAspect;
     const double step = side / size;  // source widths per icon pixel
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
             // A dark disc behind the face, so that the clock reads on light panels too.
             const double lit = cover / (Samples * Samples);
             const double cx = (ox + 0.5) / size - 0.5, cy = (oy + 0.5) / size - 0.5;
-            const bool inDisc = cx * cx + cy * cy <= 0.25;
+            const bool inDisc = maskable || cx * cx + cy * cy <= 0.25;
             const Rgb mean = cover > 0 ? Rgb{r / cover, g / cover, b / cover} : Rgb{0, 0, 0};
             constexpr Rgb Back{24, 24, 40};
             const auto channel = [&](double fore, double back) {

@@ -9,14 +9,55 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/replay/replay_script.h"
 #include "platform/system.h"
 
 namespace replay {
 
+namespace {
+
+// A file: each text in as many writes as it takes.
+class FileOutput final : public RecordingOutput {
+public:
+    explicit FileOutput(int fd) : fd_(fd) {}
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
+    ~FileOutput() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Write(std::string_view text) override {
+        if (fd_ < 0) return 0;  // no file: nothing is kept
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t put = ::write(fd_, text.data() + done, text.size() - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return put < 0 ? errno : ENOSPC;
+            done += static_cast<std::size_t>(put);
+        }
+        return 0;
+    }
+    int Close() override {
+        if (fd_ < 0) return 0;
+        const int fd = fd_;
+        fd_ = -1;
+        // A file system may tell only at the close that the data did not fit.
+        return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
 Recorder::Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path)
-    : inner_(inner), fd_(fd), name_(program.substr(0, program.find(' '))), path_(path) {
+    : Recorder(inner, std::make_unique<FileOutput>(fd), program, path) {}
+
+Recorder::Recorder(platform::Host& inner, std::unique_ptr<RecordingOutput> output, std::string_view program,
+                   std::string_view path)
+    : inner_(inner), output_(std::move(output)), name_(program.substr(0, program.find(' '))), path_(path) {
     char when[32] = "";
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -25,25 +66,13 @@ Recorder::Recorder(platform::Host& inner, int fd, std::string_view program, std:
     Line("# Play it again with: clock-tutorial-replay --script FILE (in the folder of tikoda.txt)");
 }
 
-Recorder::~Recorder() {
-    if (fd_ >= 0) ::close(fd_);
-}
+Recorder::~Recorder() = default;
 
 // One line in one write, unbuffered: a session that ends by a crash keeps
 // what came before it.
 void Recorder::Line(const std::string& text) {
-    if (failed_ || fd_ < 0) return;
-    const std::string line = text + '\n';
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t put = ::write(fd_, line.data() + done, line.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            Failed(put < 0 ? errno : ENOSPC, "");
-            return;
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    if (failed_ || !output_) return;
+    if (const int error = output_->Write(text + '\n'); error != 0) Failed(error, "");
 }
 
 void Recorder::Failed(int error, std::string_view when) {
@@ -119,11 +148,10 @@ void Recorder::Finish(int code) {
     if (finished_) return;
     finished_ = true;
     Line("# the session ended with exit code " + std::to_string(code));
-    if (fd_ >= 0) {
-        const int fd = fd_;
-        fd_ = -1;
-        // A file system may tell only at the close that the data did not fit.
-        if (::close(fd) != 0 && errno != EINTR) Failed(errno, " as it was closed");
+    if (output_) {
+        const int error = output_->Close();
+        output_.reset();
+        if (error != 0) Failed(error, " as it was closed");
     }
     if (!failed_) {
         inner_.Finish(code);

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,12 +38,23 @@ namespace replay {
 
 inline constexpr int RecordingErrorExit = 64;
 
+// Where a recording's lines go: a file, or what a host keeps for the pupil
+// (the browser's page). Each returns 0, or the errno number of its failure.
+class RecordingOutput {
+public:
+    virtual ~RecordingOutput() = default;
+    virtual int Write(std::string_view text) = 0;  // all of text
+    virtual int Close() = 0;                       // once, at the end
+};
+
 class Recorder final : public platform::Host {
 public:
     // fd: open for writing, owned (closed in Finish). program: its name and
     // version for the note, its name also for the console line. path: the
     // file's name, for that line.
     Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path);
+    Recorder(platform::Host& inner, std::unique_ptr<RecordingOutput> output, std::string_view program,
+             std::string_view path);
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
     ~Recorder() override;
@@ -69,8 +81,8 @@ private:
     void Failed(int error, std::string_view when);
 
     platform::Host& inner_;
-    int fd_;
-    std::string name_;  // the program's name, for the console line
+    std::unique_ptr<RecordingOutput> output_;  // none after Finish
+    std::string name_;                         // the program's name, for the console line
     std::string path_;
     bool failed_ = false;
     std::uint64_t now_ = 0;                // the program's time as the replay host counts it

@@ -2,7 +2,7 @@
 //
 //   clock-tutorial-replay [--dir DIR] [--script FILE] [--shots OUTDIR]
 //                         [--trace FILE] [--seed N] [--fail-graphics]
-//                         [--record FILE]
+//                         [--record FILE] [--topic N]
 //
 // DIR: the working directory of the program, where it finds tikoda.txt
 // (default: the current one). FILE: the script, - for standard input (without
@@ -13,6 +13,8 @@
 // graphics start-up fails. --record FILE: the recorder writes the keys the
 // program read as a new script, as the window program's --record does (the
 // tests check with it that a recording plays the same session again).
+// --topic N: after the greeting, topic N of the contents page (1..8) instead
+// of the contents page, as the window program's --topic does.
 // Paths are taken relative to the directory the replay was started in.
 //
 // Exit status: the program's own, 100 when it wanted a key after the last
@@ -39,13 +41,14 @@
 #include "platform/replay/replay_host.h"
 #include "platform/replay/replay_script.h"
 #include "platform/system.h"
+#include "shell/contents.h"
 #include "shell/tutorial.h"
 
 namespace {
 
 constexpr std::string_view Usage =
     "usage: clock-tutorial-replay [--dir DIR] [--script FILE] [--shots OUTDIR] [--trace FILE] [--seed N] "
-    "[--fail-graphics] [--record FILE]\n";
+    "[--fail-graphics] [--record FILE] [--topic N]\n";
 
 struct Arguments {
     std::optional<std::string> dir;
@@ -54,6 +57,7 @@ struct Arguments {
     std::optional<std::string> trace;
     std::optional<std::string> record;
     std::optional<std::uint32_t> seed;
+    int topic = 0;
     bool failGraphics = false;
     bool help = false;
 };
@@ -95,7 +99,8 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
         if (arg == "--trace") target = &args.trace;
         if (arg == "--record") target = &args.record;
         const bool isSeed = arg == "--seed";
-        if (target == nullptr && !isSeed) {
+        const bool isTopic = arg == "--topic";
+        if (target == nullptr && !isSeed && !isTopic) {
             Complain("unknown argument \"" + std::string(argv[i]) + "\"");
             return false;
         }
@@ -108,7 +113,14 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
             Complain(std::string(arg) + " needs a value");
             return false;
         }
-        if (isSeed) {
+        if (isTopic) {
+            const auto topic = ParseSeed(value);
+            if (!topic || TopicPage(static_cast<int>(*topic)) == 0) {
+                Complain("--topic needs a topic of the contents page, 1..8, not \"" + value + "\"");
+                return false;
+            }
+            args.topic = static_cast<int>(*topic);
+        } else if (isSeed) {
             args.seed = ParseSeed(value);
             if (!args.seed) {
                 Complain("--seed needs a whole number 0..4294967295, not \"" + value + "\"");
@@ -210,5 +222,7 @@ int main(int argc, char** argv) {
         Complain("cannot write the recording " + *args.record + ": " + reason);
         return FailBeforeStart(trace);
     }
-    Halt(RunTutorial());
+    StartOptions options;
+    options.topic = args.topic;
+    Halt(RunTutorial(options));
 }

@@ -143,6 +143,7 @@ std::uint64_t SdlHost::NowMs() {
 }
 
 std::uint32_t SdlHost::RandomSeed() {
+    if (seed_) return *seed_;
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
 }

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,10 @@ public:
     // The tone through the sound card.
     void StartSound(unsigned hz) override;
     void StopSound() override;
+    void FixSeed(std::uint32_t seed) { seed_ = seed; }  // the seed instead of the time of day
 
 private:
+    std::optional<std::uint32_t> seed_;
     void HandleEvent(const SDL_Event& event);
     void HandleEvents();  // everything that has come, without waiting
     void PresentIfChanged();

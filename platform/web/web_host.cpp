@@ -23,7 +23,10 @@ EM_JS(void, ct_web_put, (const std::uint8_t* rgba, int x, int y, int w, int h), 
 });
 EM_JS(int, ct_web_next_key, (), { return ctWeb.nextKey(); });
 EM_JS(double, ct_web_now, (), { return performance.now(); });
-EM_JS(double, ct_web_epoch_ms, (), { return Date.now(); });
+EM_JS(double, ct_web_epoch_ms, (), {  // the seed: the page's ?seed=N, else the time of day
+    var fixed = typeof ctLoader === 'undefined' ? undefined : ctLoader.seed;
+    return fixed !== undefined ? fixed : Date.now();
+});
 EM_JS(void, ct_web_tone, (int hz), { ctWeb.tone(hz); });
 EM_JS(void, ct_web_key_read, (), { ctWeb.keyRead(); });
 EM_JS(void, ct_web_page, (int page), { ctWeb.pageStarted(page); });
@@ -32,8 +35,15 @@ EM_JS(void, ct_web_offer, (const char* chars, int length, int flags, const int* 
                 Array.from(HEAP32.subarray(taps >> 2, (taps >> 2) + count * 3)));
 });
 EM_JS(void, ct_web_finish, (int code), { ctWeb.finish(code); });
-EM_ASYNC_JS(void, ct_web_wait_key, (), { await ctWeb.keyArrived(); });
-EM_ASYNC_JS(void, ct_web_sleep, (double ms), { await ctWeb.sleep(ms); });
+// The two waits (ASYNCIFY_IMPORTS): the program's stack set aside until the
+// key or the timer, then resumed through ctWeb.resume, which keeps the end
+// of the program inside a resumed wait from reaching the browser as an error.
+EM_JS(void, ct_web_wait_key, (), {
+    Asyncify.handleSleep(function(wakeUp) { ctWeb.keyArrived().then(function() { ctWeb.resume(wakeUp); }); });
+});
+EM_JS(void, ct_web_sleep, (double ms), {
+    Asyncify.handleSleep(function(wakeUp) { ctWeb.sleep(ms).then(function() { ctWeb.resume(wakeUp); }); });
+});
 // clang-format on
 
 namespace webhost {

@@ -5,13 +5,12 @@
 var ctWeb = (function () {
   'use strict';
   var MaxQueued = 32;        // key presses the page holds for the program (more are dropped)
-  var SilenceSuspendMs = 1000;  // the audio is suspended after this much silence
   var canvas = null, context = null;
   var positions = new Map();  // KeyboardEvent.code -> key position
   var queue = [];             // packed presses: position | modifier bits << 8
   var keyWaiter = null;       // resolves the program's key wait
   var audio = null, oscillator = null, gain = null, audioRefused = false;
-  var toneHz = 0, suspendTimer = 0;
+  var toneHz = 0;
   var finished = false;
   var reads = 0;              // characters the program has read (for the page's tests and figures)
   var lastRead = 0;           // performance.now() of the last one
@@ -23,6 +22,10 @@ var ctWeb = (function () {
     var pos = positions.get(code);
     if (pos === undefined || finished) return false;
     startAudio();
+    // A key may beep (a refused key, an answer): audio that the browser
+    // stopped (a phone's call, the tab hidden) resumed at once, not when the
+    // beep comes, since resuming takes a browser a while.
+    resumeAudio();
     if (queue.length < MaxQueued) queue.push(pos | mods << 8);
     if (keyWaiter) { var wake = keyWaiter; keyWaiter = null; wake(); }
     return true;
@@ -40,7 +43,11 @@ var ctWeb = (function () {
     if (!browsers) e.preventDefault();
   }
 
-  // Browsers start audio only after a gesture: the first key press starts it.
+  // Browsers start audio only after a gesture: the first key press starts
+  // it. It then runs silently while the page is shown (the tone's gain at
+  // 0), so that a beep after a silence sounds at once: resuming suspended
+  // audio takes some browsers longer than the beep. It is suspended while
+  // the page is hidden, and closed at the end.
   function startAudio() {
     if (audio || audioRefused) return;
     try {
@@ -53,20 +60,23 @@ var ctWeb = (function () {
       oscillator.connect(gain);
       gain.connect(audio.destination);
       oscillator.start();
-      if (!toneHz) suspendSoon();
+      if (document.hidden) audio.suspend().catch(function () {});
     } catch (err) {
       audio = null;
       audioRefused = true;  // a page without sound
     }
   }
 
-  function suspendSoon() {
-    clearTimeout(suspendTimer);
-    suspendTimer = setTimeout(function () {
-      suspendTimer = 0;
-      if (audio && !toneHz) audio.suspend().catch(function () {});
-    }, SilenceSuspendMs);
+  function resumeAudio() {
+    if (audio && audio.state !== 'running' && audio.state !== 'closed' && !document.hidden) {
+      audio.resume().catch(function () {});
+    }
   }
+
+  document.addEventListener('visibilitychange', function () {
+    if (!audio) return;
+    if (document.hidden) audio.suspend().catch(function () {}); else resumeAudio();
+  });
 
   return {
     open: function () {
@@ -101,9 +111,7 @@ var ctWeb = (function () {
     unlockAudio: function () {
       if (finished) return;
       startAudio();
-      if (audio && audio.state === 'suspended') {
-        audio.resume().then(function () { if (!toneHz) suspendSoon(); }).catch(function () {});
-      }
+      resumeAudio();
     },
     keyRead: function () { reads++; lastRead = performance.now(); },
     nextKey: function () { return queue.length ? queue.shift() : -1; },
@@ -115,20 +123,28 @@ var ctWeb = (function () {
     sleep: function (ms) {
       return new Promise(function (resolve) { setTimeout(resolve, ms); });
     },
+    // The program goes on after a wait. Its end there (exit unwinds the
+    // program by throwing ExitStatus) is no error: caught here, not left as
+    // a rejected promise, which Firefox reports as an uncaught exception
+    // even when the page handles the rejection.
+    resume: function (wakeUp) {
+      try {
+        wakeUp();
+      } catch (err) {
+        if (!(err && err.name === 'ExitStatus')) throw err;
+      }
+    },
     tone: function (hz) {
       toneHz = hz;
       if (!audio) return;
       try {
         var now = audio.currentTime;
         if (hz > 0) {
-          clearTimeout(suspendTimer);
-          suspendTimer = 0;
           oscillator.frequency.setValueAtTime(hz, now);
           gain.gain.setValueAtTime(0.08, now);
-          if (audio.state !== 'running') audio.resume().catch(function () {});
+          resumeAudio();
         } else {
           gain.gain.setValueAtTime(0, now);
-          suspendSoon();
         }
       } catch (err) {
         audio = null;
@@ -140,32 +156,31 @@ var ctWeb = (function () {
     finish: function () {
       finished = true;
       window.removeEventListener('keydown', onKeyDown);
-      clearTimeout(suspendTimer);
-      suspendTimer = 0;
       queue.length = 0;
       if (audio) { audio.close().catch(function () {}); audio = null; }
     },
     state: function () {
       return { audio: audio ? audio.state : (audioRefused ? 'refused' : 'none'), queued: queue.length,
                waitingForKey: keyWaiter !== null, finished: finished,
-               reads: reads, lastRead: lastRead, page: page, suspendTimer: suspendTimer !== 0 };
+               reads: reads, lastRead: lastRead, page: page };
     }
   };
 })();
 Module['ctWeb'] = ctWeb;
 
-// The lesson text: fetched beside the page while the program loads, and
-// written where the program opens it; a single-file page has it embedded.
+// The lesson text: fetched by the page while the program loads (loader.js;
+// a single file has it inside) and given to the program as bytes
+// (web_main.cpp); without it the program says its "Runtime error" line
+// (ctLessonError 'denied': the server may not give it, else it is missing).
 (function () {
-  var url = Module['ctLessonUrl'];
-  if (!url) return;
-  var text = fetch(url).then(function (r) { return r.ok ? r.arrayBuffer() : null; })
-                      .catch(function () { return null; });
+  var loader = typeof ctLoader === 'undefined' ? null : ctLoader;
+  if (!loader || !loader.text) return;
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     addRunDependency('tikoda.txt');
-    text.then(function (buffer) {
-      // Without it the program says its "Runtime error" line and ends.
-      if (buffer) FS.writeFile('tikoda.txt', new Uint8Array(buffer));
+    loader.text.then(function (got) {
+      Module['ctLessonBytes'] = got.bytes ? new Uint8Array(got.bytes) : null;
+      Module['ctLessonError'] = got.error || null;
+      if (got.refused) loader.notice();
       removeRunDependency('tikoda.txt');
     });
   });

@@ -210,3 +210,38 @@ shot end.bin
 wait 500
 keys <Enter>
 """
+
+
+# Before the page loads: when the tone of each beep is switched on and each
+# state the page's audio takes, so that ctBeepLate() tells how late the last
+# beep's first sample came after its key (ms): at the tone switched on when
+# the audio was running at the key, else when it ran again (null before the
+# beep; 1e9 when it never ran).
+BEEP_WATCH = """(() => {
+  const beep = window.ctBeep = { keys: [], on: [], states: [] };
+  window.addEventListener('keydown', () => beep.keys.push(performance.now()), true);
+  const set = AudioParam.prototype.setValueAtTime;
+  AudioParam.prototype.setValueAtTime = function (v) {
+    if (this.defaultValue === 1 && v > 0) beep.on.push(performance.now());  // a gain switched on
+    return set.apply(this, arguments);
+  };
+  const Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  function Watched() {
+    const c = new Real();
+    beep.states.push([performance.now(), c.state]);
+    c.addEventListener('statechange', () => beep.states.push([performance.now(), c.state]));
+    return c;
+  }
+  Watched.prototype = Real.prototype;
+  window.AudioContext = window.webkitAudioContext = Watched;
+  window.ctBeepLate = () => {
+    const key = beep.keys[beep.keys.length - 1];
+    const on = beep.on.find(t => t >= key);
+    if (on === undefined) return null;
+    const atKey = beep.states.filter(s => s[0] < key).pop();
+    if (atKey && atKey[1] === 'running') return on - key;
+    const again = beep.states.find(s => s[0] >= key && s[1] === 'running');
+    return again ? Math.max(on, again[0]) - key : 1e9;
+  };
+})();"""

@@ -383,9 +383,13 @@ class TouchTest(unittest.TestCase):
         # An older iPad's: only the prefixed call (here one that counts its calls).
         prefixed = ('delete Element.prototype.requestFullscreen; Element.prototype.webkitRequestFullscreen ='
                     ' function () { window.ctPrefixedCalls = (window.ctPrefixedCalls || 0) + 1; };')
+        # The page's audio within reach, so that the test can stop it as iOS does (a call, another app).
+        audio_kept = ('(() => { const Real = window.AudioContext || window.webkitAudioContext;'
+                      ' function Kept() { const c = new Real(); window.ctAudio = c; return c; }'
+                      ' Kept.prototype = Real.prototype; window.AudioContext = window.webkitAudioContext = Kept; })();')
         for topic, page in topics.items():
             with self.subTest(topic=topic):
-                self.open(844, 390, True, before={2: no_full, 4: prefixed}.get(topic, ''))
+                self.open(844, 390, True, before={2: no_full, 3: audio_kept, 4: prefixed}.get(topic, ''))
                 self.assertEqual(b.eval("document.getElementById('full').hidden"), topic == 2)
                 if topic == 4:
                     self.touch_at(*self.centre('#full'))
@@ -395,9 +399,12 @@ class TouchTest(unittest.TestCase):
                     self.tap_picture(100)
                 self.tap_key('KeyS')
                 if topic == 3:
-                    # The first tap after a second of silence wakes the sound (iOS lets
-                    # a page resume its audio only in a touchend or a click).
-                    b.wait_for("Module.ctWeb.state().audio === 'suspended'", 15, 'the sound suspended')
+                    # The sound runs on through a silence; stopped by the system, the
+                    # next tap wakes it (iOS lets a page resume its audio only in a
+                    # touchend or a click).
+                    b.wait_for("Module.ctWeb.state().audio === 'running'", 15, 'the sound running')
+                    b.eval('ctAudio.suspend()')
+                    b.wait_for("Module.ctWeb.state().audio === 'suspended'", 15, 'the sound stopped')
                     self.tap_picture(100)
                     b.wait_for("Module.ctWeb.state().audio === 'running'", 10, 'the sound woken by a tap')
                 self.tap_key('Enter')

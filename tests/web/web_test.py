@@ -3,7 +3,9 @@ server on 127.0.0.1 and the single file from file://, played the same roads
 as the replay host; the canvas must hold exactly the replay host's shots.
 
 Run by CTest (label web): python3 web_test.py BUILD_DIR [test names]."""
+import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -103,7 +105,6 @@ class WebTest(unittest.TestCase):
         self.assertEqual(self.browser.eval("document.getElementById('closing').hidden"), False)
         self.assertEqual(self.browser.eval("document.getElementById('screen').hidden"), True)
         self.assertEqual(self.browser.eval('window.ctPendingTimers()'), 0)
-        self.assertFalse(self.state()['suspendTimer'])
         self.assertEqual(self.page_errors(), [])
 
     def test_the_whole_tutorial_in_real_time_reaches_the_end(self):
@@ -190,11 +191,21 @@ class WebTest(unittest.TestCase):
         self.assertIn(' sound 400', trace)  # the refused letter beeps
         self.assertEqual(self.state()['audio'], 'refused')
 
-    def test_sound_is_suspended_after_a_second_of_silence(self):
-        script = journeys.START + 'wait 500\nkeys x\nwait 500\nshot contents-refused.bin\n'
-        self.assertSameAsReplay(script, 7, self.server.url)
-        self.assertEqual(self.browser.wait_for("Module.ctWeb.state().audio === 'suspended' && 'ok'", 15,
-                                               'the audio suspended'), 'ok')
+    def test_a_beep_after_a_silence_sounds_at_once(self):
+        # The audio keeps running in the silence, so the refused key's beep
+        # after two seconds of it needs no resume: its tone is on within 20 ms of the key.
+        b = self.browser
+        self.open(self.server.url, fixed_seed(7) + journeys.BEEP_WATCH)
+        journeys.play(b, journeys.START)
+        b.wait_for(journeys.WAITING, 30, 'the contents page')
+        silence_until = time.monotonic() + 2
+        while time.monotonic() < silence_until:
+            b.pump(0.1)
+        self.assertEqual(self.state()['audio'], 'running')
+        b.key('KeyX', 'x', 'x')
+        late = b.wait_for('ctBeepLate()', 10, 'the beep')
+        self.assertLess(late, 20)
+        self.assertEqual(self.state()['audio'], 'running')
 
     def test_the_touch_key_pad_alone_types_a_name_answers_and_reaches_the_end(self):
         b = self.browser
@@ -252,8 +263,12 @@ class WebTest(unittest.TestCase):
         self.open(server.url, fixed_seed(7))
         b.wait_for(journeys.WAITING, 30, 'the greeting page')
         b.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)", 30, 'the offline copy')
-        b.wait_for("(async () => { const c = await caches.open((await caches.keys())[0]);"
-                   " return (await c.keys()).length >= 9; })()", 30, 'every file in the offline copy')
+        # Every file the worker lists, and the page once more under the folder's address.
+        with open(os.path.join(SITE, 'sw.js'), encoding='utf-8') as f:
+            listed = len(json.loads(re.search(r'^var Files = (\[.*\]);', f.read(), re.M).group(1)))
+        b.wait_for("(async () => { const names = (await caches.keys()).filter(n => n !== 'clock-tutorial-lesson-text');"
+                   " if (names.length !== 1) return false; const c = await caches.open(names[0]);"
+                   " return (await c.keys()).length === %d; })()" % (listed + 1), 30, 'every file in the offline copy')
         greeting = b.canvas_indices()
         b.send('Network.enable')
         b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
@@ -267,16 +282,19 @@ class WebTest(unittest.TestCase):
         manifest = b.eval("fetch('manifest.webmanifest').then(r => r.json())", await_promise=True)
         self.assertEqual(manifest['lang'], 'he')
         self.assertTrue(any(i['sizes'] == '256x256' for i in manifest['icons']))
+        # The launchers' sizes, one icon they may cut to their shape, and a name that is not the system clock's.
+        self.assertEqual({'192x192', '512x512'} - {i['sizes'] for i in manifest['icons']}, set())
+        self.assertTrue(any(i.get('purpose') == 'maskable' for i in manifest['icons']))
+        self.assertNotEqual(manifest['short_name'], 'שעון')
 
     def test_waiting_for_a_key_the_page_runs_nothing(self):
         b = self.browser
         self.open(self.server.url, fixed_seed(7) + TIMER_WATCH)
         journeys.play(b, journeys.START + 'wait 500\nkeys x\n')  # a refused key: a beep
         b.wait_for(journeys.WAITING, 30, 'the contents page')
-        # The only timer is the one that suspends the sound after a second of silence.
         b.wait_for('window.ctPendingTimers() === 0', 10, 'no timer left')
         self.assertTrue(self.state()['waitingForKey'])
-        self.assertEqual(self.state()['audio'], 'suspended')
+        self.assertEqual(self.state()['audio'], 'running')  # silent, ready for the next beep
 
     def test_alt_enter_switches_full_screen_and_gives_the_program_no_key(self):
         b = self.browser

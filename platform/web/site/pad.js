@@ -122,6 +122,9 @@ var ctPad = (function () {
     var tools = [];
     if (!fullButton.hidden) tools.push({ element: fullButton, label: fullButton.textContent });
     tools.push({ element: switchButton, label: switchButton.textContent });
+    // The pupil's recording, to save and send (loader.js).
+    var recordButton = document.getElementById('record');
+    if (recordButton) tools.push({ element: recordButton, label: recordButton.textContent });
     return group([tools]);
   }
 

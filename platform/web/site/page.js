@@ -6,28 +6,17 @@
 
 var ctConsole = [];  // the program's console lines ("Runtime error ...")
 
-// The program's code is compiled while its script still loads (a single file
-// has the code inside its script instead). The browser compiles it while it
-// arrives only when the server sends it as application/wasm; from a server
-// that does not know the type it is compiled once it is all there.
-function ctFetchCode() { return fetch('clock-tutorial.wasm', { credentials: 'same-origin' }); }
-var ctCode = window.ctEmbedded || !WebAssembly.compileStreaming ? null :
-  WebAssembly.compileStreaming(ctFetchCode()).catch(function () {
-    return ctFetchCode().then(function (r) { return r.arrayBuffer(); })
-      .then(function (bytes) { return WebAssembly.compile(bytes); });
-  });
-
 var Module = {
-  ctLessonUrl: window.ctEmbedded ? '' : 'tikoda.txt',
   print: function (line) { ctConsole.push(line); console.log(line); },
   printErr: function (line) { ctConsole.push(line); console.warn(line); },
   onExit: function (code) { ctShowClosing(code); }
 };
-if (ctCode) {
+// The program's code, compiled while it loads (loader.js); a single file has it inside its script.
+if (ctLoader.code) {
   Module.instantiateWasm = function (imports, done) {
-    ctCode.then(function (code) {
+    ctLoader.code.then(function (code) {
       return WebAssembly.instantiate(code, imports).then(function (instance) { done(instance, code); });
-    }).catch(function (err) { console.warn('the program did not load: ' + err); });
+    }).catch(function () { ctLoader.fail('cut'); });
     return {};
   };
 }
@@ -54,6 +43,10 @@ function ctShowClosing(code) {
     pre.textContent = lines.join('\n');
     pre.hidden = false;
   }
+  var teacher = document.getElementById('teacher');
+  teacher.textContent = ctLoader.explain(lines);
+  teacher.hidden = teacher.textContent === '';
+  document.getElementById('record-end').hidden = ctLoader.recorded() === '';
   closing.hidden = false;
   document.body.dataset.ended = String(code);
 }
@@ -62,14 +55,23 @@ function ctShowClosing(code) {
   // The picture's place, the key pad, the page's buttons and full screen are
   // pad.js's; it shows the tools (and on a touch screen the pad) once the
   // program's first frame is on the canvas.
-  Module.onFirstFrame = function () { if (window.ctPad) window.ctPad.firstFrame(); };
+  Module.onFirstFrame = function () {
+    ctLoader.up();
+    if (window.ctPad) window.ctPad.firstFrame();
+  };
 
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
+  ['record', 'record-end'].forEach(function (id) {
+    document.getElementById(id).addEventListener('click', function (e) {
+      e.currentTarget.blur();
+      ctLoader.saveRecording();
+    });
+  });
 
   // The offline copy: once opened, the tutorial starts again without a network.
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function () {});
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function () {});
     });
   }
 })();

@@ -1,0 +1,399 @@
+"""The site as a teacher puts it on a server, in headless Chromium: the
+offline copy never keeps a file cut short, empty or foreign and heals at the
+next visit; a changed lesson text and a rebuilt program reach the pupil; the
+loading sign and the Hebrew screen of each failed load; the teachers' links
+(?topic=N, ?seed=N) against the replay host; the pupil's recording played
+again by the replay host.
+
+Run by CTest (label web): python3 site_test.py BUILD_DIR [test names]."""
+import functools
+import glob
+import hashlib
+import http.server
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import journeys  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+SITE = os.path.join(BUILD, 'web')
+REPLAY = os.path.join(BUILD, 'clock-tutorial-replay')
+
+HEBREW = re.compile('[\u05d0-\u05ea]{2,}')
+OFFLINE_COPY_WHOLE = """(async () => {
+  const r = await navigator.serviceWorker.getRegistration();
+  if (!r || !r.active || r.installing || r.waiting) return false;
+  const names = (await caches.keys()).filter(n => n.startsWith('clock-tutorial-') && n !== 'clock-tutorial-lesson-text');
+  if (names.length !== 1) return false;
+  const wasm = await (await caches.open(names[0])).match('clock-tutorial.wasm');
+  return wasm ? (await wasm.arrayBuffer()).byteLength : false; })()"""
+TEXT_COPY = """(async () => { const r = await (await caches.open('clock-tutorial-lesson-text')).match('tikoda.txt');
+  return r ? (await r.arrayBuffer()).byteLength : 0; })()"""
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    """The test server: the right types, and what a server does to a test:
+    a Cache-Control max-age, or a file that stalls."""
+    extensions_map = cdp.QuietHandler.extensions_map
+    max_age = None
+    stall = None  # a file name: its headers and a first part, then nothing for a long time
+    deny = None  # a file name: 403, as a server answers for a file it may not read
+
+    def end_headers(self):
+        if self.max_age is not None:
+            self.send_header('Cache-Control', 'max-age=%d' % self.max_age)
+        super().end_headers()
+
+    def do_GET(self):
+        if self.deny and self.path.split('?')[0].endswith('/' + self.deny):
+            self.send_error(403)
+            return
+        if self.stall and self.path.split('?')[0].endswith('/' + self.stall):
+            self.send_response(200)
+            self.send_header('Content-Type', 'application/wasm')
+            self.send_header('Content-Length', '100000')
+            self.end_headers()
+            self.wfile.write(b'\0asm')
+            self.wfile.flush()
+            time.sleep(13)
+            return
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    def __init__(self, directory, **settings):
+        handler = functools.partial(type('H', (Handler,), settings), directory=directory)
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.httpd.daemon_threads = True
+        self.httpd.block_on_close = False
+        self.url = 'http://127.0.0.1:%d/' % self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def replay(script, *args):
+    """The replay host's shots ({name: bytes}) and trace of the script."""
+    with tempfile.TemporaryDirectory(prefix='ct-site-replay-') as out:
+        path = os.path.join(out, 'road.script')
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(script)
+        subprocess.run([REPLAY, '--dir', args[0], '--script', path, '--shots', out, '--trace',
+                        os.path.join(out, 'trace')] + list(args[1:]), capture_output=True, timeout=60)
+        shots = {}
+        for name in glob.glob(os.path.join(out, '*.bin')):
+            with open(name, 'rb') as f:
+                shots[os.path.basename(name)] = f.read()
+        with open(os.path.join(out, 'trace'), encoding='utf-8') as f:
+            return shots, f.read()
+
+
+def events(trace):
+    """The trace without its times: pages, keys, sounds, random numbers, the exit."""
+    return [line.split(' ', 1)[1] for line in trace.splitlines()]
+
+
+class SiteTest(unittest.TestCase):
+    def setUp(self):
+        self.browser = cdp.Browser()
+        self.addCleanup(lambda: self.browser.close())  # the one open at the end (a test may start another)
+        self.copy = tempfile.mkdtemp(prefix='ct-site-')
+        self.addCleanup(shutil.rmtree, self.copy, True)
+        self.site = os.path.join(self.copy, 'site')
+        shutil.copytree(SITE, self.site)
+
+    def serve(self, **settings):
+        server = Server(self.site, **settings)
+        self.addCleanup(server.close)
+        return server
+
+    def write(self, name, data, same_time=False):
+        """Replaces a file of the served site. Its time is a second later than the
+        file's before (the server's Last-Modified counts seconds, so a replacement
+        within the same second would be answered "not modified"); same_time: the
+        time of the file it replaces, as a copy that ends within the second of
+        its start gives."""
+        path = os.path.join(self.site, name)
+        before = os.stat(path).st_mtime if os.path.exists(path) else time.time()
+        with open(path, 'wb') as f:
+            f.write(data)
+        when = before if same_time else max(time.time(), before + 1)
+        os.utime(path, (when, when))
+
+    def read(self, name, where=SITE):
+        with open(os.path.join(where, name), 'rb') as f:
+            return f.read()
+
+    def visit(self, url, reload=False, offline=False, before_load=''):
+        """Opens the url in a new tab of the same browser (its offline copy and
+        caches), so that nothing is read from the tab before; reload: a later visit."""
+        b = self.browser
+        b.open_page(before_load)
+        if offline:
+            b.send('Network.enable')
+            b.send('Network.emulateNetworkConditions', {'offline': True, 'latency': 0, 'downloadThroughput': -1,
+                                                         'uploadThroughput': -1})
+        b.goto(url)
+
+    def greeting(self):
+        return self.browser.wait_for(journeys.WAITING, 30, 'the greeting page')
+
+    def failed(self):
+        return self.browser.wait_for('document.body.dataset.failed', 30, 'the Hebrew screen of a failed load')
+
+    def page_errors(self):
+        """The uncaught errors of the tab open now (not of a visit before it)."""
+        self.browser.pump(0.0)
+        return [e['params']['exceptionDetails'].get('text') for e in self.browser.events
+                if e.get('method') == 'Runtime.exceptionThrown' and e.get('sessionId') == self.browser.session]
+
+    def closing_text(self):
+        return self.browser.eval("document.getElementById('closing').innerText")
+
+    # --- the offline copy ---------------------------------------------------------
+    def test_a_poisoned_first_visit_is_not_kept_and_the_next_visit_works(self):
+        wasm = self.read('clock-tutorial.wasm')
+        text = self.read('tikoda.txt')
+        script = self.read('clock-tutorial.js')
+        cases = [  # the file as the server has it while the teacher's copy is under way, and what the page says
+            ('clock-tutorial.wasm', wasm[:30000], 'cut'),
+            ('clock-tutorial.js', script[:len(script) // 2], 'cut'),
+            ('tikoda.txt', b'', 'text'),
+            ('tikoda.txt', b'<!DOCTYPE html><html><body><h1>Blocked</h1>This site is filtered.</body></html>\n', 'text'),
+            ('tikoda.txt', text[:len(text) // 2], 'text'),
+        ]
+        server = self.serve()
+        for name, poison, kind in cases:
+            with self.subTest(file=name, kind=kind, size=len(poison)):
+                self.browser.close()
+                self.browser = cdp.Browser()
+                whole = self.read(name)
+                self.write(name, poison)
+                self.visit(server.url)
+                self.assertEqual(self.failed(), kind)
+                self.assertRegex(self.closing_text(), HEBREW)
+                self.assertIn(name, self.closing_text())
+                # Nothing of it was kept: no lesson text copy of a bad text; no offline copy of a program cut short.
+                self.browser.wait_for("document.readyState === 'complete'", 30)
+                self.browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !r || !r.installing)", 30)
+                if name == 'tikoda.txt':
+                    self.assertEqual(self.browser.eval(TEXT_COPY, await_promise=True), 0)
+                else:
+                    self.assertFalse(self.browser.eval(OFFLINE_COPY_WHOLE, await_promise=True))
+                # The server whole again (under the cut file's time: the browser's
+                # cache may be told its copy is current): the next visit works, and its copy is whole.
+                self.write(name, whole, same_time=True)
+                self.visit(server.url, reload=True)
+                self.greeting()
+                self.assertEqual(self.browser.wait_for(OFFLINE_COPY_WHOLE, 30, 'the offline copy'), len(wasm))
+                self.assertEqual(self.page_errors(), [])
+
+    def test_a_changed_lesson_text_is_shown_at_the_next_visit_and_a_bad_one_falls_back(self):
+        original = self.read('tikoda.txt')
+        # Other letters in every line (the same lengths, so the same layout).
+        changed_dir = os.path.join(self.copy, 'changed')
+        os.mkdir(changed_dir)
+        letters = bytes(range(0x80, 0x9B))
+        changed = original.translate(bytes.maketrans(letters, letters[1:] + letters[:1]))
+        self.assertNotEqual(changed, original)
+        with open(os.path.join(changed_dir, 'tikoda.txt'), 'wb') as f:
+            f.write(changed)
+        script = 'shot greeting.bin\n'
+        before, _ = replay(script, BUILD, '--seed', '7')
+        after, _ = replay(script, changed_dir, '--seed', '7')
+        self.assertNotEqual(before, after, 'the change does not show on the greeting')
+
+        b = self.browser
+        server = self.serve(max_age=3600)
+        seed = 'Date.now = () => 7;'
+        self.visit(server.url, before_load=seed)
+        self.greeting()
+        b.wait_for(OFFLINE_COPY_WHOLE, 30, 'the offline copy')
+        self.assertEqual(b.canvas_indices(), before['greeting.bin'])
+        # The teacher replaces the text, with no new build: the next visit shows it.
+        self.write('tikoda.txt', changed)
+        self.visit(server.url, reload=True, before_load=seed)
+        self.greeting()
+        self.assertEqual(b.canvas_indices(), after['greeting.bin'])
+        b.wait_for(TEXT_COPY.replace('})()', '})().then(n => n === %d)' % len(changed)), 10, 'the changed text kept')
+        # A filter's page in its place: not used, not kept; the last good copy, and a Hebrew notice.
+        self.write('tikoda.txt', b'<html><body>Blocked</body></html>')
+        self.visit(server.url, reload=True, before_load=seed)
+        self.greeting()
+        self.assertEqual(b.canvas_indices(), after['greeting.bin'])
+        self.assertFalse(b.eval("document.getElementById('notice').hidden"))
+        self.assertRegex(b.eval("document.getElementById('notice').innerText"), HEBREW)
+        self.assertEqual(b.eval(TEXT_COPY, await_promise=True), len(changed))
+        # Offline: the copy of the changed text.
+        self.visit(server.url, reload=True, offline=True, before_load=seed)
+        self.greeting()
+        self.assertEqual(b.canvas_indices(), after['greeting.bin'])
+        self.assertEqual(self.page_errors(), [])
+
+    def test_a_rebuilt_site_behind_max_age_is_in_use_at_the_next_visit(self):
+        b = self.browser
+        server = self.serve(max_age=3600)
+        self.visit(server.url)
+        self.greeting()
+        old = b.wait_for(OFFLINE_COPY_WHOLE, 30, 'the offline copy')
+        # A rebuild: the same program with a custom section added, and its worker with the new hashes.
+        name = b'rebuilt'
+        section = bytes([len(name)]) + name + b'x' * 20
+        wasm = self.read('clock-tutorial.wasm') + bytes([0, len(section)]) + section
+        self.write('clock-tutorial.wasm', wasm)
+        worker = self.read('sw.js').decode()
+        worker = worker.replace(hashlib.sha256(self.read('clock-tutorial.wasm', SITE)).hexdigest(),
+                                hashlib.sha256(wasm).hexdigest())
+        worker = re.sub(r"var Version = '([^']*)'", r"var Version = '\1-rebuilt'", worker)
+        self.write('sw.js', worker.encode())
+        rebuilt = "ctLoader.code.then(m => WebAssembly.Module.customSections(m, 'rebuilt').length === 1)"
+        # The visit during which the worker finds the rebuild, then the next one: the new program.
+        for _ in range(2):
+            self.visit(server.url, reload=True)
+            self.greeting()
+            if b.eval(rebuilt, await_promise=True):
+                break
+            b.wait_for(OFFLINE_COPY_WHOLE.replace('return wasm ?', "return names[0].endsWith('-rebuilt') && wasm ?"),
+                       30, 'the new offline copy')
+        self.assertTrue(b.eval(rebuilt, await_promise=True), 'the old program is still in use')
+        self.assertEqual(b.wait_for(OFFLINE_COPY_WHOLE, 30), len(wasm))
+        self.assertNotEqual(old, len(wasm))
+        self.assertEqual(self.page_errors(), [])
+
+    # --- words on every screen -------------------------------------------------------
+    def test_a_throttled_network_shows_the_loading_sign_then_the_program(self):
+        b = self.browser
+        server = self.serve()
+        b.open_page()
+        b.send('Network.enable')
+        b.send('Network.emulateNetworkConditions', {'offline': False, 'latency': 100,
+                                                     'downloadThroughput': 100 * 1024, 'uploadThroughput': -1})
+        b.goto(server.url)
+        b.wait_for("!document.getElementById('loading').hidden", 30, 'the loading sign')
+        self.assertRegex(b.eval("document.getElementById('loading').innerText"), HEBREW)
+        self.greeting()
+        self.assertTrue(b.eval("document.getElementById('loading').hidden"))
+        self.assertEqual(self.page_errors(), [])
+
+    def test_each_failed_load_ends_in_a_hebrew_screen(self):
+        def missing(name):
+            return lambda: os.remove(os.path.join(self.site, name))
+
+        def html_for(name):
+            return lambda: self.write(name, b'<!DOCTYPE html><html><body>Blocked</body></html>')
+
+        cases = [  # what is wrong, what the page says, a file name it names
+            ('the program missing', missing('clock-tutorial.wasm'), {}, 'missing', 'clock-tutorial.wasm'),
+            ('its script missing', missing('clock-tutorial.js'), {}, 'missing', 'clock-tutorial.js'),
+            ('a filter page for the program', html_for('clock-tutorial.wasm'), {'extensions_map': dict(
+                Handler.extensions_map, **{'.wasm': 'text/html'})}, 'server', None),
+            ('a stalled server', lambda: None, {'stall': 'clock-tutorial.wasm'}, 'stall', '10'),
+        ]
+        for what, spoil, settings, kind, named in cases:
+            with self.subTest(what):
+                self.browser.close()
+                self.browser = cdp.Browser()
+                shutil.rmtree(self.site)
+                shutil.copytree(SITE, self.site)
+                spoil()
+                server = self.serve(**settings)
+                self.visit(server.url)
+                self.assertEqual(self.failed(), kind)
+                self.assertRegex(self.closing_text(), HEBREW)
+                if named:
+                    self.assertIn(named, self.closing_text())
+                self.assertTrue(self.browser.eval("document.getElementById('loading').hidden"))
+        # The site's page opened from a disk: it names the single file.
+        self.browser.close()
+        self.browser = cdp.Browser()
+        self.visit('file://' + os.path.join(SITE, 'index.html'))
+        self.assertEqual(self.failed(), 'disk')
+        self.assertIn('clock-tutorial.html', self.closing_text())
+        self.assertEqual(self.page_errors(), [])
+
+    def test_a_missing_lesson_text_adds_a_hebrew_sentence_under_the_runtime_error(self):
+        cases = [  # what the server does, the run-time error
+            ('no tikoda.txt', lambda: os.remove(os.path.join(self.site, 'tikoda.txt')), {}, '002'),
+            ('tikoda.txt it may not read', lambda: None, {'deny': 'tikoda.txt'}, '013'),
+        ]
+        for what, spoil, settings, error in cases:
+            with self.subTest(what):
+                self.browser.close()
+                self.browser = cdp.Browser()
+                shutil.rmtree(self.site)
+                shutil.copytree(SITE, self.site)
+                spoil()
+                server = self.serve(**settings)
+                self.visit(server.url)
+                self.assertEqual(self.browser.wait_for('document.body.dataset.ended', 30, 'the closing screen'),
+                                 str(int(error)))
+                self.assertRegex(self.browser.eval("document.getElementById('console').innerText"),
+                                 r'^Runtime error %s at [0-9A-F]{4}:[0-9A-F]{4}\.$' % error)
+                teacher = self.browser.eval("document.getElementById('teacher').innerText")
+                self.assertIn('tikoda.txt', teacher)
+                self.assertRegex(teacher, HEBREW)
+
+    # --- teachers' links and the recording -------------------------------------------------
+    def test_topic_and_seed_links_match_the_replay_host(self):
+        b = self.browser
+        server = self.serve()
+        script = journeys.START.replace('shot contents.bin', 'shot topic.bin')
+        expected, _ = replay(script, BUILD, '--topic', '3', '--seed', '7')
+        contents, _ = replay(journeys.START, BUILD, '--seed', '7')
+        self.assertNotEqual(expected['topic.bin'], contents['contents.bin'])
+        self.visit(server.url + '?topic=3&seed=7')
+        shots = journeys.play(b, script)
+        self.assertEqual(shots, expected)
+        # The seed alone: the random exercise of page 15 as the replay host's --seed 12345 draws it.
+        expected, _ = replay(journeys.RANDOM_PAGE, BUILD, '--seed', '12345')
+        self.visit(server.url + '?seed=12345', reload=True)
+        shots = journeys.play(b, journeys.RANDOM_PAGE)
+        self.assertEqual(shots, expected)
+        self.assertEqual(self.page_errors(), [])
+
+    def test_the_saved_recording_plays_again_to_the_same_trace(self):
+        b = self.browser
+        server = self.serve()
+        downloads = os.path.join(self.copy, 'downloads')
+        os.mkdir(downloads)
+        b.send('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads}, session=False)
+        self.visit(server.url + '?seed=99')
+        journeys.play(b, journeys.RANDOM_PAGE)
+        b.wait_for(journeys.WAITING, 30)
+        canvas = b.canvas_indices()
+        b.eval("document.getElementById('record').click()")
+        deadline = time.monotonic() + 30
+        while not [n for n in os.listdir(downloads) if n.endswith('.txt')]:
+            self.assertLess(time.monotonic(), deadline, 'no recording downloaded')
+            b.pump(0.1)
+        name = [n for n in os.listdir(downloads) if n.endswith('.txt')][0]
+        with open(os.path.join(downloads, name), encoding='utf-8') as f:
+            recording = f.read()
+        self.assertIn('\nseed 99\n', recording)
+        shots, trace = replay(recording + 'shot last.bin\n', BUILD)
+        self.assertEqual(shots['last.bin'], canvas)
+        _, expected = replay(journeys.RANDOM_PAGE, BUILD, '--seed', '99')
+        # The same pages, keys, sounds and random numbers; the replay ends wanting the next key.
+        self.assertEqual(events(trace)[:-1], events(expected)[:-1])
+        self.assertEqual(self.page_errors(), [])
+
+
+if __name__ == '__main__':
+    if not (os.path.isdir(SITE) and cdp.chromium_binary()):
+        print('the web build (scripts/web) or chromium is missing')
+        sys.exit(77)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
