@@ -79,6 +79,8 @@ void RunPass() {
 
 }  // namespace
 
+bool IsTopic(int n) { return TopicPage(n) != 0; }
+
 int RunTutorial(const StartOptions& options) {
     // The platform comes up with the host; the kit has nothing to set up.
     keyboard::ResetKeyboard();

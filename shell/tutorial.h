@@ -18,5 +18,8 @@ struct StartOptions {
     int lessonTextError = 0;
 };
 
+// True when n is a topic of the contents page (1..8): what a host's --topic takes.
+bool IsTopic(int n);
+
 // Runs the whole program on the installed host; returns the exit code (0).
 int RunTutorial(const StartOptions& options = {});

@@ -41,7 +41,6 @@
 #include "platform/replay/replay_host.h"
 #include "platform/replay/replay_script.h"
 #include "platform/system.h"
-#include "shell/contents.h"
 #include "shell/tutorial.h"
 
 namespace {
@@ -115,7 +114,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
         }
         if (isTopic) {
             const auto topic = ParseSeed(value);
-            if (!topic || TopicPage(static_cast<int>(*topic)) == 0) {
+            if (!topic || !IsTopic(static_cast<int>(*topic))) {
                 Complain("--topic needs a topic of the contents page, 1..8, not \"" + value + "\"");
                 return false;
             }

@@ -21,7 +21,6 @@
 #include "platform/replay/recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/system.h"
-#include "shell/contents.h"
 #include "shell/tutorial.h"
 
 namespace {
@@ -51,7 +50,7 @@ int main(int argc, char** argv) {
         if (arg == "--topic" || arg == "--seed") {
             const bool isTopic = arg == "--topic";
             const auto value = i + 1 < argc ? WholeNumber(argv[++i], UINT32_MAX) : std::nullopt;
-            if (isTopic && value && TopicPage(static_cast<int>(*value)) != 0) {
+            if (isTopic && value && IsTopic(static_cast<int>(*value))) {
                 options.topic = static_cast<int>(*value);
             } else if (!isTopic && value) {
                 seed = value;
