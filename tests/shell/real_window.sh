@@ -131,7 +131,9 @@ await() {
 }
 
 # A private X server on the first free display; it tells its number on fd 3.
-Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: a server whose last client leaves (the first xprop below, ahead
+# of a slow window manager) would start afresh and refuse clients a moment.
+Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 await "$x_wait" test -s "$work/display" || fail "waited $x_wait s for Xvfb to name its display: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"

@@ -80,18 +80,48 @@ x_tools_ready() {
     { echo "cannot build window_shot (libx11-dev?)"; return 1; }
 }
 
-# x_start WxH: the X server (it names its display on fd 3) and the window manager.
+# x_start WxH: the X server (it names its display on fd 3) and the window
+# manager. Where the window manager does not take the screen (it once could
+# not open the display on a machine busy with other X servers), both are
+# started once more, and what they said is shown.
 x_start() {
+  x_start_once "$1" && return 0
+  echo "x_start: starting the X server once more"
+  x_stop_server
+  x_start_once "$1"
+}
+
+x_start_once() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 </dev/null &
+  # -noreset: a server whose last client leaves (the first xprop below, ahead
+  # of a slow window manager) would start afresh and refuse clients a moment.
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 </dev/null &
   xvfb_pid=$!
   await "$x_wait" test -s "$work/display" ||
     { echo "waited $x_wait s for Xvfb to name its display; it said: $(cat "$work/xvfb.log")"; return 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
   evilwm -fn fixed >"$work/wm.log" 2>&1 </dev/null &
   wm_pid=$!
-  await "$x_wait" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    { echo "waited $x_wait s for the window manager to take the screen; it said: $(head -c 300 "$work/wm.log")"; return 1; }
+  await "$x_wait" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || {
+    local alive=no
+    if kill -0 "$xvfb_pid" 2>/dev/null; then alive=yes; fi
+    echo "waited $x_wait s for the window manager to take the screen $DISPLAY; it said:" \
+      "$(head -c 300 "$work/wm.log"); Xvfb (still running: $alive) said: $(head -c 600 "$work/xvfb.log")"
+    return 1
+  }
+}
+
+# x_stop_server: the window manager and the X server ended.
+x_stop_server() {
+  local p
+  for p in "$wm_pid" "$xvfb_pid"; do
+    if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
+  done
+  for p in "$wm_pid" "$xvfb_pid"; do
+    if [ -n "$p" ]; then wait "$p" 2>/dev/null || true; fi
+  done
+  wm_pid=""
+  xvfb_pid=""
 }
 
 # app_start [VAR=VALUE...]: the tutorial in the build folder, standard error
