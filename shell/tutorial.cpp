@@ -107,3 +107,9 @@ int RunTutorial(const StartOptions& options) {
     CloseGraph();
     return 0;
 }
+
+int RunTutorial(int topic) {
+    StartOptions options;
+    options.topic = topic;
+    return RunTutorial(options);
+}

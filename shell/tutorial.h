@@ -23,3 +23,5 @@ bool IsTopic(int n);
 
 // Runs the whole program on the installed host; returns the exit code (0).
 int RunTutorial(const StartOptions& options = {});
+// The same with nothing but a topic to start at (0: the contents page).
+int RunTutorial(int topic);

@@ -221,7 +221,5 @@ int main(int argc, char** argv) {
         Complain("cannot write the recording " + *args.record + ": " + reason);
         return FailBeforeStart(trace);
     }
-    StartOptions options;
-    options.topic = args.topic;
-    Halt(RunTutorial(options));
+    Halt(RunTutorial(args.topic));
 }

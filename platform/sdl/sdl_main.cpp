@@ -44,14 +44,14 @@ std::optional<std::uint32_t> WholeNumber(std::string_view text, std::uint64_t mo
 int main(int argc, char** argv) {
     std::optional<std::string> record;
     std::optional<std::uint32_t> seed;
-    StartOptions options;
+    int topic = 0;  // --topic N: after the greeting, that topic
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--topic" || arg == "--seed") {
             const bool isTopic = arg == "--topic";
             const auto value = i + 1 < argc ? WholeNumber(argv[++i], UINT32_MAX) : std::nullopt;
             if (isTopic && value && IsTopic(static_cast<int>(*value))) {
-                options.topic = static_cast<int>(*value);
+                topic = static_cast<int>(*value);
             } else if (!isTopic && value) {
                 seed = value;
             } else {
@@ -84,5 +84,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "clock-tutorial: cannot write the recording %s: %s\n", record->c_str(), reason.c_str());
         return CommandLineError;
     }
-    Halt(RunTutorial(options));
+    Halt(RunTutorial(topic));
 }
