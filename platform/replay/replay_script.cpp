@@ -232,16 +232,22 @@ ScriptReader::Step ScriptReader::Next(ScriptPress& press, ScriptError& error) {
     }
 }
 
-std::optional<ScriptError> CheckScript(std::string_view text, std::optional<std::uint32_t>& seed) {
+namespace {
+
+// Reads the script through: each key press goes to onPress; at the end the
+// reader (for its seed) and the shots after the last key go to onEnd.
+template <typename OnPress, typename OnEnd>
+std::optional<ScriptError> ReadThrough(std::string_view text, OnPress onPress, OnEnd onEnd) {
     ScriptReader reader(text);
     ScriptPress press;
     ScriptError error;
     while (true) {
         switch (reader.Next(press, error)) {
             case ScriptReader::Step::Press:
+                onPress(press);
                 break;
             case ScriptReader::Step::End:
-                seed = reader.Seed();
+                onEnd(reader, press);
                 return std::nullopt;
             case ScriptReader::Step::Error:
                 return error;
@@ -249,24 +255,21 @@ std::optional<ScriptError> CheckScript(std::string_view text, std::optional<std:
     }
 }
 
+}  // namespace
+
+std::optional<ScriptError> CheckScript(std::string_view text, std::optional<std::uint32_t>& seed) {
+    return ReadThrough(
+        text, [](ScriptPress&) {}, [&](const ScriptReader& reader, ScriptPress&) { seed = reader.Seed(); });
+}
+
 std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
     script = Script{};
-    ScriptReader reader(text);
-    ScriptPress press;
-    ScriptError error;
-    while (true) {
-        switch (reader.Next(press, error)) {
-            case ScriptReader::Step::Press:
-                script.presses.push_back(std::move(press));
-                break;
-            case ScriptReader::Step::End:
-                script.finalShots = std::move(press.shotsBefore);
-                script.seed = reader.Seed();
-                return std::nullopt;
-            case ScriptReader::Step::Error:
-                return error;
-        }
-    }
+    return ReadThrough(
+        text, [&](ScriptPress& press) { script.presses.push_back(std::move(press)); },
+        [&](const ScriptReader& reader, ScriptPress& press) {
+            script.finalShots = std::move(press.shotsBefore);
+            script.seed = reader.Seed();
+        });
 }
 
 std::string TraceKeyName(char ch, bool secondHalf) {

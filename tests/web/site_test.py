@@ -149,6 +149,16 @@ class SiteTest(unittest.TestCase):
                                                          'uploadThroughput': -1})
         b.goto(url)
 
+    def visit_spoiled(self, spoil, settings):
+        """A first visit, in a new browser, to a fresh copy of the site that
+        spoil has changed, served with settings."""
+        self.browser.close()
+        self.browser = cdp.Browser()
+        shutil.rmtree(self.site)
+        shutil.copytree(SITE, self.site)
+        spoil()
+        self.visit(self.serve(**settings).url)
+
     def greeting(self):
         return self.browser.wait_for(journeys.WAITING, 30, 'the greeting page')
 
@@ -305,13 +315,7 @@ class SiteTest(unittest.TestCase):
         ]
         for what, spoil, settings, kind, named in cases:
             with self.subTest(what):
-                self.browser.close()
-                self.browser = cdp.Browser()
-                shutil.rmtree(self.site)
-                shutil.copytree(SITE, self.site)
-                spoil()
-                server = self.serve(**settings)
-                self.visit(server.url)
+                self.visit_spoiled(spoil, settings)
                 self.assertEqual(self.failed(), kind)
                 self.assertRegex(self.closing_text(), HEBREW)
                 if named:
@@ -332,13 +336,7 @@ class SiteTest(unittest.TestCase):
         ]
         for what, spoil, settings, error in cases:
             with self.subTest(what):
-                self.browser.close()
-                self.browser = cdp.Browser()
-                shutil.rmtree(self.site)
-                shutil.copytree(SITE, self.site)
-                spoil()
-                server = self.serve(**settings)
-                self.visit(server.url)
+                self.visit_spoiled(spoil, settings)
                 self.assertEqual(self.browser.wait_for('document.body.dataset.ended', 30, 'the closing screen'),
                                  str(int(error)))
                 self.assertRegex(self.browser.eval("document.getElementById('console').innerText"),
