@@ -368,14 +368,18 @@ class SiteTest(unittest.TestCase):
         server = self.serve()
         downloads = os.path.join(self.copy, 'downloads')
         os.mkdir(downloads)
-        b.send('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads}, session=False)
+        b.send('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads,
+                                               'eventsEnabled': True}, session=False)
         self.visit(server.url + '?seed=99')
         journeys.play(b, journeys.RANDOM_PAGE)
         b.wait_for(journeys.WAITING, 30)
         canvas = b.canvas_indices()
         b.eval("document.getElementById('record').click()")
+        # The browser may reserve the file's name with an empty file before it writes it,
+        # so the download counts only once the browser says it has completed.
         deadline = time.monotonic() + 30
-        while not [n for n in os.listdir(downloads) if n.endswith('.txt')]:
+        while not any(e.get('method') == 'Browser.downloadProgress'
+                      and e['params'].get('state') == 'completed' for e in b.events):
             self.assertLess(time.monotonic(), deadline, 'no recording downloaded')
             b.pump(0.1)
         name = [n for n in os.listdir(downloads) if n.endswith('.txt')][0]
