@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,47 +48,53 @@ std::optional<long> ParseLineNumber(std::string_view token) {
     return start.negative ? -value : value;
 }
 
-// The bytes of the lesson text, one at a time, from memory or from a file
+// The bytes of the lesson text, a run at a time, from memory or from a file
 // read a piece at a time (so a file far larger than any lesson text is
 // never held whole). The data ends at its end or at the first 0x1A.
 class Source {
 public:
     explicit Source(std::string_view data) : memory_(data) {}
-    explicit Source(platform::FileReader& file) : file_(&file) {}
+    explicit Source(platform::FileReader& file) : file_(&file), buffer_(std::make_unique<Buffer>()) {}
 
     bool AtEnd() {
         if (ended_) return true;
-        if (pos_ >= available_ && !Fill()) {
-            ended_ = true;
-            return true;
-        }
-        if (Current()[pos_] == EndOfData) ended_ = true;
+        if (pos_ < end_) return false;
+        // The end of what is in hand: the data's end, or a piece to read next.
+        if (end_ < available_ || !Fill()) ended_ = true;
         return ended_;
     }
-    char Peek() const { return Current()[pos_]; }
-    void Skip() { ++pos_; }
+    // The bytes from here to the end of what is in hand (never empty before the end).
+    std::string_view Ahead() {
+        if (AtEnd()) return {};
+        return {Current() + pos_, end_ - pos_};
+    }
+    void Skip(std::size_t count) { pos_ += count; }
 
 private:
-    const char* Current() const { return file_ == nullptr ? memory_.data() : buffer_.data(); }
+    using Buffer = std::array<char, 65536>;
+    const char* Current() const { return file_ == nullptr ? memory_.data() : buffer_->data(); }
+    // The next piece; false at the end. Its data ends before its first 0x1A.
     bool Fill() {
         if (file_ == nullptr) {
             if (filled_) return false;
             filled_ = true;
             available_ = memory_.size();
-            pos_ = 0;
-            return available_ > 0;
+        } else {
+            available_ = file_->Read(*buffer_);
         }
-        available_ = file_->Read(buffer_);
         pos_ = 0;
-        return available_ > 0;
+        const std::string_view piece(Current(), available_);
+        end_ = std::min(piece.find(EndOfData), available_);
+        return end_ > 0;
     }
 
     std::string_view memory_;
     platform::FileReader* file_ = nullptr;
+    std::unique_ptr<Buffer> buffer_;
     bool filled_ = false;
     bool ended_ = false;
-    std::array<char, 65536> buffer_{};
     std::size_t available_ = 0;
+    std::size_t end_ = 0;  // where the data in hand ends: available_, or the first 0x1A
     std::size_t pos_ = 0;
 };
 
@@ -96,39 +103,55 @@ public:
     explicit Reader(Source& in) : in_(in) {}
     bool AtEnd() { return in_.AtEnd(); }
 
-    void SkipFiller() {
-        while (!in_.AtEnd() && IsFiller(in_.Peek())) in_.Skip();
-    }
+    void SkipFiller() { SkipWhile(IsFiller); }
     // The run of bytes above 0x20; only its first 32 bytes are kept.
     std::string Token() {
         std::string token;
-        while (!in_.AtEnd() && !IsFiller(in_.Peek())) {
-            if (token.size() < NumberBytesThatCount) token += in_.Peek();
-            in_.Skip();
-        }
+        Take(token, NumberBytesThatCount, [](char c) { return !IsFiller(c); });
+        SkipWhile([](char c) { return !IsFiller(c); });
         return token;
     }
     // The separator: one byte, unless the line ends right after the number.
     void SkipSeparator() {
-        if (!in_.AtEnd() && in_.Peek() != CR) in_.Skip();
+        if (const std::string_view ahead = in_.Ahead(); !ahead.empty() && ahead.front() != CR) in_.Skip(1);
     }
     std::string Text(std::size_t most) {
         std::string text;
-        while (!in_.AtEnd() && in_.Peek() != CR && text.size() < most) {
-            text += in_.Peek();
-            in_.Skip();
-        }
+        Take(text, most, [](char c) { return c != CR; });
         return text;
     }
     // The rest of the line, its CR and a LF right after it.
     void SkipLine() {
-        while (!in_.AtEnd() && in_.Peek() != CR) in_.Skip();
+        SkipWhile([](char c) { return c != CR; });
         if (in_.AtEnd()) return;
-        in_.Skip();
-        if (!in_.AtEnd() && in_.Peek() == LF) in_.Skip();
+        in_.Skip(1);
+        if (const std::string_view ahead = in_.Ahead(); !ahead.empty() && ahead.front() == LF) in_.Skip(1);
     }
 
 private:
+    // Skips the bytes that keep to the rule.
+    template <typename Rule>
+    void SkipWhile(Rule rule) {
+        for (std::string_view ahead = in_.Ahead(); !ahead.empty(); ahead = in_.Ahead()) {
+            const auto count =
+                static_cast<std::size_t>(std::find_if_not(ahead.begin(), ahead.end(), rule) - ahead.begin());
+            in_.Skip(count);
+            if (count < ahead.size()) return;
+        }
+    }
+    // Appends the bytes that keep to the rule, up to most bytes in all.
+    template <typename Rule>
+    void Take(std::string& into, std::size_t most, Rule rule) {
+        for (std::string_view ahead = in_.Ahead(); !ahead.empty() && into.size() < most; ahead = in_.Ahead()) {
+            ahead = ahead.substr(0, most - into.size());
+            const auto count =
+                static_cast<std::size_t>(std::find_if_not(ahead.begin(), ahead.end(), rule) - ahead.begin());
+            into.append(ahead.substr(0, count));
+            in_.Skip(count);
+            if (count < ahead.size()) return;
+        }
+    }
+
     Source& in_;
 };
 

@@ -58,10 +58,14 @@ Recorder::Recorder(platform::Host& inner, int fd, std::string_view program, std:
 Recorder::Recorder(platform::Host& inner, std::unique_ptr<RecordingOutput> output, std::string_view program,
                    std::string_view path)
     : inner_(inner), output_(std::move(output)), name_(program.substr(0, program.find(' '))), path_(path) {
-    char when[32] = "";
+    char when[64] = "";
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
-    if (gmtime_r(&now, &utc) != nullptr) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", &utc);
+    // Written out by hand: strftime would first look up the time zone, which in a browser is slow.
+    if (gmtime_r(&now, &utc) != nullptr) {
+        std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d UTC", utc.tm_year + 1900, utc.tm_mon + 1,
+                      utc.tm_mday, utc.tm_hour, utc.tm_min);
+    }
     Line("# " + std::string(program) + ": a session recorded " + when);
     Line("# Play it again with: clock-tutorial-replay --script FILE (in the folder of tikoda.txt)");
 }

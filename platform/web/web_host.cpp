@@ -50,14 +50,19 @@ namespace webhost {
 
 namespace {
 
-// The palette as the canvas takes it: R, G, B, A.
+// The palette as the canvas takes it: R, G, B, A in memory, one 32-bit
+// value a pixel (WebAssembly is little-endian).
 constexpr auto CanvasPalette = [] {
-    std::array<std::array<std::uint8_t, 4>, platform::Palette.size()> packed{};
+    std::array<std::uint32_t, platform::Palette.size()> packed{};
     for (std::size_t i = 0; i < packed.size(); ++i) {
-        packed[i] = {platform::Palette[i].r, platform::Palette[i].g, platform::Palette[i].b, 0xFF};
+        const platform::Rgb& c = platform::Palette[i];
+        packed[i] = c.r | static_cast<std::uint32_t>(c.g) << 8U | static_cast<std::uint32_t>(c.b) << 16U | 0xFF000000U;
     }
     return packed;
 }();
+
+// The changed box, as the canvas takes it (at most the whole screen).
+std::array<std::uint32_t, static_cast<std::size_t>(ScreenWidth) * ScreenHeight> Rgba;
 
 // KeyPressed gives the browser a turn (to deliver keys, to show the picture)
 // when the program has gone on this long without one, as after Delays that
@@ -122,16 +127,12 @@ void WebHost::Present() {
     const auto pixels = ScreenPixels();
     const int w = box->right - box->left + 1;
     const int h = box->bottom - box->top + 1;
-    rgba_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    std::uint8_t* out = rgba_.data();
+    std::uint32_t* out = Rgba.data();
     for (int y = box->top; y <= box->bottom; ++y) {
         const std::uint8_t* from = pixels.data() + static_cast<std::ptrdiff_t>(y) * ScreenWidth + box->left;
-        for (int x = 0; x < w; ++x) {
-            const auto& colour = CanvasPalette[from[x] & 3U];
-            out = std::copy(colour.begin(), colour.end(), out);
-        }
+        out = std::transform(from, from + w, out, [](std::uint8_t index) { return CanvasPalette[index & 3U]; });
     }
-    ct_web_put(rgba_.data(), box->left, box->top, w, h);
+    ct_web_put(reinterpret_cast<const std::uint8_t*>(Rgba.data()), box->left, box->top, w, h);
 }
 
 void WebHost::WaitForKey() {

@@ -42,11 +42,10 @@ private:
 
     double start_ = 0;  // performance.now() when the program started
     bool open_ = false;
-    platform::ShownScreen shown_;     // what the canvas shows
-    std::vector<std::uint8_t> rgba_;  // the changed box, as the canvas takes it
-    platform::DelayLine delays_;      // Delays that follow each other keep to one time line
-    double lastYield_ = 0;            // when the browser last had its turn (a timer or a key wait)
-    std::vector<int> offerTaps_;      // the offered tap rows as the page takes them: top, bottom, key
+    platform::ShownScreen shown_;  // what the canvas shows
+    platform::DelayLine delays_;   // Delays that follow each other keep to one time line
+    double lastYield_ = 0;         // when the browser last had its turn (a timer or a key wait)
+    std::vector<int> offerTaps_;   // the offered tap rows as the page takes them: top, bottom, key
 };
 
 }  // namespace webhost

@@ -142,12 +142,23 @@ var ctLoader = (function () {
   // its last line ended. An empty file, an HTML page or a file cut short is not.
   function isLessonText(buffer) {
     var bytes = new Uint8Array(buffer), n = bytes.length, i = 0, first = false, last = false;
+    // Where the next byte of a kind is (the browser's own search, as the
+    // check runs before the program may start): its last place, found again
+    // once passed; n where there is none.
+    var found = {};
+    function next(value, from) {
+      if (!(found[value] >= from)) {
+        var at = bytes.indexOf(value, from);
+        found[value] = at < 0 ? n : at;
+      }
+      return found[value];
+    }
     while (i < n && bytes[i] !== 0x1A) {
       while (i < n && bytes[i] <= 0x20) i++;
       var value = 0, digits = 0;
       while (i < n && bytes[i] >= 0x30 && bytes[i] <= 0x39 && digits < 7) { value = value * 10 + bytes[i] - 0x30; i++; digits++; }
       var numbered = digits > 0 && (i >= n || bytes[i] <= 0x20);
-      while (i < n && bytes[i] !== 0x0D && bytes[i] !== 0x0A && bytes[i] !== 0x1A) i++;
+      i = Math.min(next(0x0D, i), next(0x0A, i), next(0x1A, i));  // the line's end
       var ended = i < n;
       if (numbered && value === 1) first = true;
       if (numbered && value === LastLessonLine && ended) last = true;
