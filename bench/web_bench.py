@@ -7,6 +7,7 @@ browser's own process figures; the load time beside a plain canvas page.
     bench/web_bench.py BUILD_DIR   (the site built by scripts/web in BUILD_DIR/web)"""
 import gzip
 import os
+import shutil
 import statistics
 import sys
 import tempfile
@@ -45,6 +46,25 @@ for (var i = 3; i < img.data.length; i += 4) img.data[i] = 255;
 c.putImageData(img, 0, 0);
 window.ctFirstFrame = performance.now();
 """
+
+# The program alone: a bare page with the canvas that fetches the program and
+# the lesson text at once and starts it, with none of the page's own scripts
+# (loading sign, checks, key pad, offline copy). What the program itself costs.
+BARE_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><script>
+var code = WebAssembly.compileStreaming(fetch('clock-tutorial.wasm'));
+var text = fetch('tikoda.txt').then(function (r) { return r.arrayBuffer(); });
+var Module = {
+  instantiateWasm: function (imports, done) {
+    code.then(function (c) { return WebAssembly.instantiate(c, imports); }).then(function (i) { done(i); });
+    return {};
+  },
+  preRun: [function () {
+    addRunDependency('text');
+    text.then(function (b) { Module.ctLessonBytes = new Uint8Array(b); removeRunDependency('text'); });
+  }]
+};
+</script></head><body style="background:#000;margin:0"><canvas id="screen" width="320" height="200"></canvas>
+<script src="clock-tutorial.js"></script></body></html>"""
 
 
 def gz(path):
@@ -103,27 +123,37 @@ def main():
     figures.append(('wasm + js gzipped', '%.0f KB + %.0f KB = %.0f KB' % (
         gz(wasm) / 1024, gz(js) / 1024, (gz(wasm) + gz(js)) / 1024)))
 
-    # Load to the first frame, against the plain page.
-    with tempfile.TemporaryDirectory(prefix='ct-web-bench-') as plain_dir:
+    # Load to the first frame, against the plain page; the program alone beside them.
+    with tempfile.TemporaryDirectory(prefix='ct-web-bench-') as plain_dir, \
+            tempfile.TemporaryDirectory(prefix='ct-web-bench-bare-') as bare_dir:
         with open(os.path.join(plain_dir, 'index.html'), 'w') as f:
             f.write(PLAIN_PAGE)
         size = os.path.getsize(js) + os.path.getsize(wasm)
         with open(os.path.join(plain_dir, 'plain.js'), 'w') as f:
             f.write(PLAIN_SCRIPT + '/*' + 'x' * (size - len(PLAIN_SCRIPT) - 4) + '*/')
-        site_server, plain_server = cdp.Server(SITE), cdp.Server(plain_dir)
-        ours, plain = first_frame_ms([
-            (site_server, 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]'),
-            (plain_server, 'window.ctFirstFrame')])
+        with open(os.path.join(bare_dir, 'index.html'), 'w') as f:
+            f.write(BARE_PAGE)
+        for name in ('clock-tutorial.js', 'clock-tutorial.wasm', 'tikoda.txt'):
+            shutil.copy(os.path.join(SITE, name), bare_dir)
+        site_server, plain_server, bare_server = cdp.Server(SITE), cdp.Server(plain_dir), cdp.Server(bare_dir)
+        frame = 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]'
+        ours, bare, plain = first_frame_ms([(site_server, frame), (bare_server, frame),
+                                            (plain_server, 'window.ctFirstFrame')])
         figures.append(('load to the first frame / a plain canvas page with a script as large (median of %d, in turns)'
                         % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
+        figures.append(('the same of the program alone in a bare page / the plain page',
+                        '%.0f ms / %.0f ms = %.2f' % (bare, plain, bare / plain)))
         offline_copy = ("navigator.serviceWorker.ready.then(async r => r.active && !r.installing &&"
                         " (await caches.keys()).length >= 2)")
-        ours, plain = second_visit_ms([
-            (site_server, 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]', offline_copy),
+        ours, bare, plain = second_visit_ms([
+            (site_server, frame, offline_copy), (bare_server, frame, None),
             (plain_server, 'window.ctFirstFrame', None)])
         plain_server.close()
+        bare_server.close()
     figures.append(('second visit to the first frame (the offline copy made) / the plain page\'s second visit'
                     ' (median of %d, in turns)' % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
+    figures.append(('the same of the program alone in a bare page (the HTTP cache, no offline copy) / the plain page',
+                    '%.0f ms / %.0f ms = %.2f' % (bare, plain, bare / plain)))
 
     b = cdp.Browser()
     try:

@@ -179,9 +179,16 @@ var ctLoader = (function () {
       return cache.put('tikoda.txt', new Response(buffer, { headers: { 'Content-Type': 'text/plain' } }));
     }).catch(function () {});
   }
+  // Kept once the program's first frame is on the canvas: the copy is for a
+  // later visit, and writing it takes the page's time.
+  var toKeep = null;
+  function keepAfterStart(buffer) {
+    if (up) keep(buffer); else toKeep = buffer;
+  }
 
   // The server's text first, kept when it is a lesson text; the last good
-  // copy when the server has none, a bad one, or is slow to answer.
+  // copy when the server has none, a bad one, or is slow to answer (read
+  // only then).
   // Resolves to { bytes (or null: the program says its run-time error), refused }.
   // A refused text is asked for once more past the browser's HTTP cache (it
   // may hold a copy cut short that the server still calls current).
@@ -194,7 +201,7 @@ var ctLoader = (function () {
         watch(r.clone());
         return r.arrayBuffer().then(function (b) {
           if (!isLessonText(b)) return { status: 'text' };
-          keep(b);
+          keepAfterStart(b);
           return { status: 'ok', bytes: b };
         });
       }).catch(function () { return { status: 'network' }; });
@@ -202,13 +209,14 @@ var ctLoader = (function () {
     var network = attempt('no-cache').then(function (got) {
       return got.status === 'text' ? attempt('reload') : got;
     });
-    var copy = lastGood();
+    var copyRead = null;
+    function copy() { return copyRead || (copyRead = lastGood()); }
     return new Promise(function (resolve) {
       var done = false;
       function settle(result) { if (!done) { done = true; resolve(result); } }
       network.then(function (got) {
         if (got.status === 'ok') return settle({ bytes: got.bytes, refused: false });
-        copy.then(function (bytes) {
+        copy().then(function (bytes) {
           if (bytes) return settle({ bytes: bytes, refused: got.status === 'text' });
           // The program's own run-time error, with the teacher's sentence under it.
           if (got.status === 'missing' || got.status === 'denied') {
@@ -218,7 +226,7 @@ var ctLoader = (function () {
         });
       });
       setTimeout(function () {
-        copy.then(function (bytes) { if (bytes) settle({ bytes: bytes, refused: false }); });
+        if (!done) copy().then(function (bytes) { if (bytes) settle({ bytes: bytes, refused: false }); });
       }, TextCopyAfterMs);
     });
   }
@@ -273,6 +281,11 @@ var ctLoader = (function () {
     up: function () {
       up = true;
       stopTimers();
+      if (toKeep) {
+        var buffer = toKeep;
+        toKeep = null;
+        setTimeout(function () { keep(buffer); }, 0);
+      }
     },
     notice: function () {
       var box = element('notice');

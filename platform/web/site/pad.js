@@ -332,7 +332,12 @@ var ctPad = (function () {
     });
   }
 
+  // Nothing is laid out before the program's first frame (the picture is
+  // black and the tools hidden until then): the first frame lays out all at
+  // once, and the page's start is the pupil's wait.
+  var started = false;
   function update(force) {
+    if (!started) return;
     var s = mode + '|' + (offer ? offer.chars + offer.pgUp + offer.goOn : '') + '|' + toolBox.hidden;
     if (!force && s === shownSignature) return;
     shownSignature = s;
@@ -443,11 +448,11 @@ var ctPad = (function () {
     update();
   };
 
-  update(true);
   return {
     // The program's first frame is on the canvas: the tools and, on a touch screen, the pad.
     firstFrame: function () {
       if (!closing.hidden) return;
+      started = true;
       toolBox.hidden = false;
       if (touch && mode === 'hidden') mode = 'offered';
       update(true);
