@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,11 @@ TEST(Recorder, RecordedSessionPlaysAgainAlike) {
         ASSERT_EQ(original.exitCode, s.exitCode) << original.stderrText;
 
         const std::string text = ReadFile(recording);
-        EXPECT_TRUE(text.starts_with("# clock-tutorial-replay " CT_VERSION ": a session recorded ")) << text;
+        // The header names the program and the minute the session began, in UTC.
+        EXPECT_TRUE(std::regex_search(
+            text, std::regex("^# clock-tutorial-replay " CT_VERSION ": a session recorded 2[0-9]{3}-(0[1-9]|1[0-2])-"
+                             "(0[1-9]|[12][0-9]|3[01]) ([01][0-9]|2[0-3]):[0-5][0-9] UTC\n")))
+            << text;
         EXPECT_NE(text.find("\nseed 4711\n"), std::string::npos) << text;
 
         ReplayOptions again;

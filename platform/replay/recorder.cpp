@@ -58,13 +58,18 @@ Recorder::Recorder(platform::Host& inner, int fd, std::string_view program, std:
 Recorder::Recorder(platform::Host& inner, std::unique_ptr<RecordingOutput> output, std::string_view program,
                    std::string_view path)
     : inner_(inner), output_(std::move(output)), name_(program.substr(0, program.find(' '))), path_(path) {
-    char when[64] = "";
+    // "2026-12-19 08:05 UTC", written out by hand: strftime would first look
+    // up the time zone and snprintf bring in all of printf, both slow to
+    // start in a browser, where this is on the way to the first picture.
+    std::string when;
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
-    // Written out by hand: strftime would first look up the time zone, which in a browser is slow.
     if (gmtime_r(&now, &utc) != nullptr) {
-        std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d UTC", utc.tm_year + 1900, utc.tm_mon + 1,
-                      utc.tm_mday, utc.tm_hour, utc.tm_min);
+        const auto two = [](int value) {
+            return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+        };
+        when = std::to_string(utc.tm_year + 1900) + '-' + two(utc.tm_mon + 1) + '-' + two(utc.tm_mday) + ' ' +
+               two(utc.tm_hour) + ':' + two(utc.tm_min) + " UTC";
     }
     Line("# " + std::string(program) + ": a session recorded " + when);
     Line("# Play it again with: clock-tutorial-replay --script FILE (in the folder of tikoda.txt)");

@@ -302,12 +302,14 @@ class WebTest(unittest.TestCase):
         b.wait_for(journeys.WAITING, 30, 'the greeting page')
         before = b.canvas_indices()
         b.key('Enter', modifiers=1)  # Alt
-        b.wait_for('document.fullscreenElement !== null', 10, 'full screen')
+        # The browser says it is in full screen before the page has had its
+        # resize: the picture is measured once it has taken the screen.
+        w, h = b.wait_for("document.fullscreenElement !== null && (() => {"
+                          " const r = document.getElementById('screen').getBoundingClientRect();"
+                          " return (Math.abs(r.width - innerWidth) <= 1 || Math.abs(r.height - innerHeight) <= 1)"
+                          " && [r.width, r.height]; })()", 10, 'the picture as large as the full screen allows')
         # The picture keeps its shape: 4:3, as large as the screen allows.
-        w, h, vw, vh = b.eval("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
-                              " return [r.width, r.height, innerWidth, innerHeight]; })()")
         self.assertAlmostEqual(w / h, 4 / 3, delta=0.02)
-        self.assertTrue(abs(w - vw) <= 1 or abs(h - vh) <= 1)
         b.key('Enter', modifiers=1)
         b.wait_for('document.fullscreenElement === null', 10, 'the window again')
         self.assertEqual(self.state()['reads'], 0)

@@ -142,9 +142,9 @@ var ctLoader = (function () {
   // its last line ended. An empty file, an HTML page or a file cut short is not.
   function isLessonText(buffer) {
     var bytes = new Uint8Array(buffer), n = bytes.length, i = 0, first = false, last = false;
-    // Where the next byte of a kind is (the browser's own search, as the
-    // check runs before the program may start): its last place, found again
-    // once passed; n where there is none.
+    // The next place of a byte value at or after from, found by the
+    // browser's own search (the check runs before the program may start) and
+    // kept until passed; n where there is none.
     var found = {};
     function next(value, from) {
       if (!(found[value] >= from)) {

@@ -334,7 +334,7 @@ var ctPad = (function () {
 
   // Nothing is laid out before the program's first frame (the picture is
   // black and the tools hidden until then): the first frame lays out all at
-  // once, and the page's start is the pupil's wait.
+  // once, so that the page's own work does not hold up the program's start.
   var started = false;
   function update(force) {
     if (!started) return;
