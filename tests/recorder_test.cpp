@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
@@ -24,6 +24,19 @@
 #include "support/replay_run.h"
 
 namespace {
+
+// "2026-12-19 08:05 UTC": a date and a minute of the day.
+bool IsUtcMinute(std::string_view when) {
+    const std::string_view form = "dddd-dd-dd dd:dd UTC";
+    if (when.size() != form.size()) return false;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        const bool digit = when[i] >= '0' && when[i] <= '9';
+        if (form[i] == 'd' ? !digit : when[i] != form[i]) return false;
+    }
+    const auto number = [&](std::size_t at) { return (when[at] - '0') * 10 + (when[at + 1] - '0'); };
+    return number(5) >= 1 && number(5) <= 12 && number(8) >= 1 && number(8) <= 31 && number(11) <= 23 &&
+           number(14) <= 59;
+}
 
 namespace fs = std::filesystem;
 
@@ -83,10 +96,9 @@ TEST(Recorder, RecordedSessionPlaysAgainAlike) {
 
         const std::string text = ReadFile(recording);
         // The header names the program and the minute the session began, in UTC.
-        EXPECT_TRUE(std::regex_search(
-            text, std::regex("^# clock-tutorial-replay " CT_VERSION ": a session recorded 2[0-9]{3}-(0[1-9]|1[0-2])-"
-                             "(0[1-9]|[12][0-9]|3[01]) ([01][0-9]|2[0-3]):[0-5][0-9] UTC\n")))
-            << text;
+        const std::string head = "# clock-tutorial-replay " CT_VERSION ": a session recorded ";
+        ASSERT_TRUE(text.starts_with(head)) << text;
+        EXPECT_TRUE(IsUtcMinute(text.substr(head.size(), text.find('\n') - head.size()))) << text;
         EXPECT_NE(text.find("\nseed 4711\n"), std::string::npos) << text;
 
         ReplayOptions again;
