@@ -129,12 +129,16 @@ public:
     }
 
 private:
+    // How many bytes at the start of ahead keep to the rule.
+    template <typename Rule>
+    static std::size_t Run(std::string_view ahead, Rule rule) {
+        return static_cast<std::size_t>(std::find_if_not(ahead.begin(), ahead.end(), rule) - ahead.begin());
+    }
     // Skips the bytes that keep to the rule.
     template <typename Rule>
     void SkipWhile(Rule rule) {
         for (std::string_view ahead = in_.Ahead(); !ahead.empty(); ahead = in_.Ahead()) {
-            const auto count =
-                static_cast<std::size_t>(std::find_if_not(ahead.begin(), ahead.end(), rule) - ahead.begin());
+            const std::size_t count = Run(ahead, rule);
             in_.Skip(count);
             if (count < ahead.size()) return;
         }
@@ -144,8 +148,7 @@ private:
     void Take(std::string& into, std::size_t most, Rule rule) {
         for (std::string_view ahead = in_.Ahead(); !ahead.empty() && into.size() < most; ahead = in_.Ahead()) {
             ahead = ahead.substr(0, most - into.size());
-            const auto count =
-                static_cast<std::size_t>(std::find_if_not(ahead.begin(), ahead.end(), rule) - ahead.begin());
+            const std::size_t count = Run(ahead, rule);
             into.append(ahead.substr(0, count));
             in_.Skip(count);
             if (count < ahead.size()) return;
