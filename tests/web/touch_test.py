@@ -437,6 +437,14 @@ class TouchTest(unittest.TestCase):
                     b.wait_for("!!document.getElementById('ask')", 10, 'the question')
                     self.touch_at(*self.centre('#ask-yes'))
                     self.assertEqual(b.wait_for("document.body.dataset.ended", 10, 'the end'), '0')
+                    # The phone turned on the closing screen: no key comes back over it.
+                    b.eval("window.ctTurned = false; addEventListener('resize', () => { window.ctTurned = true; })")
+                    width, height = b.eval('[innerWidth, innerHeight]')
+                    b.send('Emulation.setDeviceMetricsOverride', {'width': height, 'height': width,
+                                                                  'deviceScaleFactor': 1, 'mobile': True})
+                    b.wait_for('window.ctTurned', 10, 'the page told of the turn')
+                    self.assertTrue(b.eval("document.getElementById('pad').hidden"))
+                    self.assertFalse(b.eval("document.getElementById('closing').hidden"))
 
     def test_a_held_2_turns_the_clock_on_page_8(self):
         b = self.browser

@@ -335,9 +335,10 @@ var ctPad = (function () {
   // Nothing is laid out before the program's first frame (the picture is
   // black and the tools hidden until then): the first frame lays out all at
   // once, so that the page's own work does not hold up the program's start.
+  // Nor once the closing screen shows (a phone turned there brings no keys back).
   var started = false;
   function update(force) {
-    if (!started) return;
+    if (!started || !closing.hidden) return;
     var s = mode + '|' + (offer ? offer.chars + offer.pgUp + offer.goOn : '') + '|' + toolBox.hidden;
     if (!force && s === shownSignature) return;
     shownSignature = s;
