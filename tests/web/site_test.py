@@ -74,7 +74,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 class Server:
     def __init__(self, directory, **settings):
-        handler = functools.partial(type('H', (Handler,), settings), directory=directory)
+        self.handler = type('H', (Handler,), settings)  # its settings may change while it serves
+        handler = functools.partial(self.handler, directory=directory)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         self.httpd.daemon_threads = True
         self.httpd.block_on_close = False
@@ -252,6 +253,12 @@ class SiteTest(unittest.TestCase):
         self.visit(server.url, reload=True, offline=True, before_load=seed)
         self.greeting()
         self.assertEqual(b.canvas_indices(), after['greeting.bin'])
+        # A server that starts the text and then sends nothing more: the copy, after a moment.
+        server.handler.stall = 'tikoda.txt'
+        self.visit(server.url, reload=True, before_load=seed)
+        self.greeting()
+        self.assertEqual(b.canvas_indices(), after['greeting.bin'])
+        self.assertIsNone(b.eval('document.body.dataset.failed'))
         self.assertEqual(self.page_errors(), [])
 
     def test_a_rebuilt_site_behind_max_age_is_in_use_at_the_next_visit(self):
