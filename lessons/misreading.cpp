@@ -117,3 +117,27 @@ int HintLine(Misreading misreading, const Question& question) {
     }
     return 0;
 }
+
+std::string_view MisreadingName(Misreading misreading) {
+    switch (misreading) {
+        case Misreading::None:
+            return "";
+        case Misreading::NextHour:
+            return "next-hour";
+        case Misreading::HourBefore:
+            return "hour-before";
+        case Misreading::HandsSwapped:
+            return "hands-swapped";
+        case Misreading::NumeralAsMinutes:
+            return "numeral-as-minutes";
+        case Misreading::HalfDay:
+            return "twelve-hours-off";
+        case Misreading::FiveMinutesOff:
+            return "five-minutes-off";
+        case Misreading::ToAsPast:
+            return "to-as-past";
+        case Misreading::KeysConfused:
+            return "hour-and-minute-keys";
+    }
+    return "";
+}

@@ -30,11 +30,11 @@ std::string Existing(const std::string& path) {
 
 }  // namespace
 
-bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program, std::string& reason) {
+int OpenNewFile(std::string_view path, std::string& reason) {
     const std::string name(path);
     if (name.empty()) {
         reason = "no file name";
-        return false;
+        return -1;
     }
     // O_EXCL: made here and now, or not at all (with O_CREAT it follows no
     // link); O_NONBLOCK: nothing it opens can make it wait.
@@ -43,8 +43,14 @@ bool StartRecording(platform::Host& inner, std::string_view path, std::string_vi
     if (fd < 0) {
         const int error = errno;
         reason = error == EEXIST ? Existing(name) : std::strerror(error);
-        return false;
     }
+    return fd;
+}
+
+bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program, std::string& reason) {
+    const std::string name(path);
+    const int fd = OpenNewFile(path, reason);
+    if (fd < 0) return false;
     static std::optional<Recorder> recorder;
     recorder.emplace(inner, fd, program, name);
     platform::InstallHost(&*recorder);

@@ -17,4 +17,9 @@ namespace replay {
 // program: the program's name and version (the recording's first note).
 bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program, std::string& reason);
 
+// Makes path a new file for writing, as a recording is made (never over
+// anything, no link followed, nothing that can make it wait): its descriptor,
+// or -1 with the reason in words to follow the file's name.
+int OpenNewFile(std::string_view path, std::string& reason);
+
 }  // namespace replay

@@ -34,12 +34,15 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/file_read.h"
 #include "platform/host.h"
 #include "platform/replay/recording.h"
 #include "platform/replay/replay_host.h"
 #include "platform/replay/replay_script.h"
+#include "platform/replay/summary_file.h"
+#include "platform/summary.h"
 #include "platform/system.h"
 #include "shell/tutorial.h"
 
@@ -47,7 +50,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: clock-tutorial-replay [--dir DIR] [--script FILE] [--shots OUTDIR] [--trace FILE] [--seed N] "
-    "[--fail-graphics] [--record FILE] [--topic N] [--no-hints]\n";
+    "[--fail-graphics] [--record FILE] [--topic N] [--no-hints] [--summary FILE] [--summary-json FILE]\n";
 
 struct Arguments {
     std::optional<std::string> dir;
@@ -55,6 +58,8 @@ struct Arguments {
     std::optional<std::string> shots;
     std::optional<std::string> trace;
     std::optional<std::string> record;
+    std::optional<std::string> summary;
+    std::optional<std::string> summaryJson;
     std::optional<std::uint32_t> seed;
     int topic = 0;
     bool failGraphics = false;
@@ -102,6 +107,8 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
         if (arg == "--shots") target = &args.shots;
         if (arg == "--trace") target = &args.trace;
         if (arg == "--record") target = &args.record;
+        if (arg == "--summary") target = &args.summary;
+        if (arg == "--summary-json") target = &args.summaryJson;
         const bool isSeed = arg == "--seed";
         const bool isTopic = arg == "--topic";
         if (target == nullptr && !isSeed && !isTopic) {
@@ -206,6 +213,15 @@ int main(int argc, char** argv) {
     if (args.record && !args.record->empty()) {
         const std::filesystem::path record = std::filesystem::absolute(*args.record, ec);
         if (!ec) args.record = record.string();
+    }
+    // The summaries are named from the folder the replay started in, and made before the program starts.
+    for (const auto& [name, form] : {std::pair{&args.summary, platform::SummaryForm::Text},
+                                     std::pair{&args.summaryJson, platform::SummaryForm::Json}}) {
+        if (!*name) continue;
+        if (std::string reason; !replay::WriteSummaryAtEnd(**name, form, "clock-tutorial-replay", reason)) {
+            Complain("cannot write the summary " + **name + ": " + reason);
+            return FailBeforeStart(trace);
+        }
     }
     if (args.dir) {
         std::filesystem::current_path(*args.dir, ec);
