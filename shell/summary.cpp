@@ -218,9 +218,14 @@ std::string SummaryText(std::uint64_t nowMs) {
             if (q.outcome == tally::Outcome::RightSecond) ++second;
         }
         out += "נושא " + std::to_string(t) + " (" + std::string(TopicNames.at(static_cast<std::size_t>(t - 1))) + "): ";
-        out += std::to_string(asked) + " שאלות, " + std::to_string(first) + " נכון בניסיון הראשון, " +
-               std::to_string(second) + " אחרי ניסיון שני, " + std::to_string(asked - first - second) +
-               " עוד לא. זמן: " + Minutes(ms) + ".\n";
+        if (asked == 0) {
+            out += "בלי שאלות. ";
+        } else {
+            out += std::to_string(asked) + (asked == 1 ? " שאלה, " : " שאלות, ") + std::to_string(first) +
+                   " נכון בניסיון הראשון, " + std::to_string(second) + " אחרי ניסיון שני, " +
+                   std::to_string(asked - first - second) + " עוד לא. ";
+        }
+        out += "זמן: " + Minutes(ms) + ".\n";
     }
     if (!anyTopic) out += "עוד לא נפתח אף נושא.\n";
 
