@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "lessons/answer_checks.h"
-#include "platform/timer.h"
 #include "shell/contents.h"
 #include "shell/tutorial.h"
 #include "store/pupil.h"
@@ -266,6 +265,6 @@ std::string SummaryJson() {
     return out;
 }
 
-std::string ComposeSummary(platform::SummaryForm form) {
-    return form == platform::SummaryForm::Json ? SummaryJson() : SummaryText(ElapsedMs());
+std::string ComposeSummary(platform::SummaryForm form, std::uint64_t nowMs) {
+    return form == platform::SummaryForm::Json ? SummaryJson() : SummaryText(nowMs);
 }

@@ -14,7 +14,7 @@ std::string SummaryText(std::uint64_t nowMs);
 // One JSON object a line, one for each question asked.
 std::string SummaryJson();
 // Either, now: what the program gives the platform for its hosts.
-std::string ComposeSummary(platform::SummaryForm form);
+std::string ComposeSummary(platform::SummaryForm form, std::uint64_t nowMs);
 
 // The pupil's name as UTF-8 in reading order, from the name the greeting
 // stored (code page 862, display order, blanks in front).
