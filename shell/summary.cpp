@@ -237,9 +237,12 @@ std::string SummaryText(std::uint64_t nowMs) {
         missed += std::string(OutcomeText(q.outcome)) + ".\n";
     }
     if (!missed.empty()) out += "\nשאלות שלא נענו נכון בניסיון הראשון:\n" + missed;
-    if (const int page = tally::CurrentPage(); page >= 0) {
-        out += "\nהדף האחרון: " + std::to_string(page) + ".\n";
+    std::string pages;
+    for (int page = 2; page < tally::PageCount; ++page) {
+        if (tally::PageSeen(page)) pages += (pages.empty() ? "" : ", ") + std::to_string(page);
     }
+    if (!pages.empty()) out += "\nדפים שנפתחו: " + pages + ".\n";
+    if (const int page = tally::CurrentPage(); page >= 0) out += "הדף האחרון: " + std::to_string(page) + ".\n";
     return out;
 }
 

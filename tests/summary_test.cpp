@@ -81,7 +81,7 @@ const std::vector<Session>& Sessions() {
                            "keys 1 1 1 1 1 1 1 1 1 <Enter>\n",
          {Row("set-clock", "9:00", "", "", "skipped", 10, 3), Row("type-time", "19:00", "", "", "skipped", 9, 2),
           Row("set-clock", "9:00", "\"9:00\"", "", "right-first-try", 10, 3)},
-         {}},
+         {"דפים שנפתחו: 9, 10.", "הדף האחרון: 10."}},
         {"Esc in the middle of a question: the question is open",
          Page16 + "keys 6 <Enter> 5\n",
          {DigitRight, Row("read-clock", "5:51", "", "", "open")},
