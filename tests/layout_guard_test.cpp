@@ -381,68 +381,57 @@ wait 3000 keys <Enter>
 )";
 
 // The right answers, each time question first answered with a misreading
-// that names a hint (the minute key for the hours, an evening hour as typed
-// in the morning, the numeral as the minutes, 12 hours off...), then right.
-constexpr std::string_view Misreadings = R"(
-wait 3000 keys s i <Enter>
-wait 1500 keys 1 2 3 <Enter>
-wait 1500 keys 1
-wait 7500 keys <Enter>
-wait 1500 keys 2 2 <Enter>
-wait 1500 keys 1 <Enter>
-wait 1500 keys <Enter>
-wait 8000 keys <Enter>
-wait 1500 keys <Enter>
-wait 1500 keys 2 2 2 2 2 2 2 <Enter>
-wait 10500 keys 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 <Enter>
-wait 10500 keys <Enter>
-wait 1500 keys 7 <Enter> 0 <Enter>
-wait 10500 keys 1 9 <Enter> 0 <Enter>
-wait 10500 keys <Enter>
-wait 1500 keys 2 2 2 2 2 2 2 2 2 <Enter>
-wait 10500 keys 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 <Enter>
-wait 10500 keys <Enter>
-wait 1500 keys 1 2 <Enter> 5 0 <Enter>
-wait 10500 keys 1 1 <Enter> 5 0 <Enter>
-wait 10500 keys <Enter>
-wait 1500 keys 1 1 1 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 <Enter>
-wait 10500 keys 1 1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 <Enter>
-wait 10500 keys 1 1 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 <Enter>
-wait 10500 keys 1 1 3 3 <Enter>
-wait 10500 keys <Enter>
-wait 1500 keys <Enter>
-wait 1500 keys 3
-wait 10500 keys 3
-wait 10500 keys <Enter>
-wait 1500 keys 1 8 <Enter> 3 0 <Enter>
-wait 10500 keys 6 <Enter> 3 0 <Enter>
-wait 10500 keys {clock}
-wait 10500 keys n
-wait 1500 keys {clock}
-wait 10500 keys <Enter>
-wait 1500 keys <Enter>
-wait 1500 keys 3
-wait 10500 keys {halfday}
-wait 10500 keys {time}
-wait 10500 keys <Enter>
-wait 1500 keys <Enter>
-wait 1500 keys 1
-wait 1500 keys 2 3 4 5 6 7
-wait 1500 keys 9 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 <Enter>
-wait 1500 keys 8
-wait 1500 keys <Space>
-wait 5000 keys <Enter>
-wait 5000 keys <Enter>
-wait 5000 keys <Enter>
-wait 1500 keys 5 <Enter>
-wait 1500 keys 1 1
-wait 1500 keys 2 5 <Enter>
-wait 1500 keys <Enter>
-wait 1500 keys 2
-wait 10500 keys 1 <Enter> 6 <Enter> 9 3 <Enter>
-wait 10500 keys <Enter>
-wait 3000 keys <Enter>
-)";
+// that names a hint (the minute key for the hours, an evening hour typed as
+// in the morning, the numeral as the minutes, 12 hours off...), then right:
+// RightAnswers with some of its lines played as two tries.
+const std::string& Misreadings() {
+    static const std::string keys = [] {
+        const auto turns = [](int hours, int minutes) {
+            std::string k = "keys";
+            for (int i = 0; i < hours; ++i) k += " 1";
+            for (int i = 0; i < minutes; ++i) k += " 2";
+            return k + " <Enter>";
+        };
+        const std::array<std::pair<std::string_view, std::string>, 7> twoTries{{
+            // page 8: 12:07, then on to 7:00
+            {"wait 1500 keys 1 1 1 1 1 1 1 <Enter>", "wait 1500 " + turns(0, 7) + "\nwait 10500 " + turns(6, 53)},
+            // page 9: seven in the evening as 7:00
+            {"wait 1500 keys 1 9 <Enter> 0 <Enter>",
+             "wait 1500 keys 7 <Enter> 0 <Enter>\nwait 10500 keys 1 9 <Enter> 0 <Enter>"},
+            // page 10: 12:09, then on to 9:00
+            {"wait 1500 keys 1 1 1 1 1 1 1 1 1 <Enter>", "wait 1500 " + turns(0, 9) + "\nwait 10500 " + turns(8, 51)},
+            // page 11: ten to twelve as 12:50
+            {"wait 1500 keys 1 1 <Enter> 5 0 <Enter>",
+             "wait 1500 keys 1 2 <Enter> 5 0 <Enter>\nwait 10500 keys 1 1 <Enter> 5 0 <Enter>"},
+            // page 12: the long hand on 5 (3:25), then on to 3:05
+            {"wait 1500 keys 1 1 1 2 2 2 2 2 <Enter>", "wait 1500 " + turns(3, 25) + "\nwait 10500 " + turns(11, 40)},
+            // page 15: half past six in the morning as 18:30
+            {"wait 1500 keys 6 <Enter> 3 0 <Enter>",
+             "wait 1500 keys 1 8 <Enter> 3 0 <Enter>\nwait 10500 keys 6 <Enter> 3 0 <Enter>"},
+            // page 16: its clock 12 hours on
+            {"wait 10500 keys {time}", "wait 10500 keys {halfday}\nwait 10500 keys {time}"},
+        }};
+        std::string out;
+        std::string_view rest = RightAnswers;
+        std::vector<bool> used(twoTries.size());
+        while (!rest.empty()) {
+            const auto end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            std::string played(line);
+            for (std::size_t i = 0; i < twoTries.size(); ++i) {
+                if (!used[i] && twoTries[i].first == line) {
+                    played = twoTries[i].second;
+                    used[i] = true;
+                    break;
+                }
+            }
+            out += played + "\n";
+        }
+        return out;
+    }();
+    return keys;
+}
 
 struct PupilRun {
     const char* name;
@@ -452,13 +441,13 @@ struct PupilRun {
 
 // Every run starts with the name דן and goes from the contents page's first
 // topic to the end.
-constexpr std::array<PupilRun, 6> Runs{{
+const std::array<PupilRun, 6> Runs{{
     {"right answers", RightAnswers, ","},
     {"the answer key everywhere", "keys s i <Enter>", ","},
     {"the explanation key everywhere", "keys s i <Enter>", "v"},
     {"the space bar everywhere", "keys s i <Enter>", " "},
     {"wrong answers (1 and Enter)", "keys s i <Enter>", "1\r"},
-    {"misreadings first, with hints", Misreadings, ","},
+    {"misreadings first, with hints", Misreadings(), ","},
 }};
 
 std::vector<Drawn> RecordRun(const PupilRun& run) {
