@@ -119,25 +119,17 @@ int HintLine(Misreading misreading, const Question& question) {
 }
 
 std::string_view MisreadingName(Misreading misreading) {
-    switch (misreading) {
-        case Misreading::None:
-            return "";
-        case Misreading::NextHour:
-            return "next-hour";
-        case Misreading::HourBefore:
-            return "hour-before";
-        case Misreading::HandsSwapped:
-            return "hands-swapped";
-        case Misreading::NumeralAsMinutes:
-            return "numeral-as-minutes";
-        case Misreading::HalfDay:
-            return "twelve-hours-off";
-        case Misreading::FiveMinutesOff:
-            return "five-minutes-off";
-        case Misreading::ToAsPast:
-            return "to-as-past";
-        case Misreading::KeysConfused:
-            return "hour-and-minute-keys";
-    }
-    return "";
+    // In the order of the enumeration.
+    constexpr std::array<std::string_view, 9> Names{
+        "",
+        "next-hour",
+        "hour-before",
+        "hands-swapped",
+        "numeral-as-minutes",
+        "twelve-hours-off",
+        "five-minutes-off",
+        "to-as-past",
+        "hour-and-minute-keys",
+    };
+    return Names.at(static_cast<std::size_t>(misreading));
 }

@@ -38,73 +38,31 @@ int TopicOf(int page) {
     return topic;
 }
 
-std::string_view KindText(tally::Kind kind) {
-    switch (kind) {
-        case tally::Kind::SetClock:
-            return "לכוון שעון ל-";
-        case tally::Kind::ReadClock:
-            return "לקרוא שעון שמראה ";
-        case tally::Kind::TypeAsked:
-            return "לכתוב את השעה ";
-        case tally::Kind::Digit:
-            return "להקיש את התשובה ";
-    }
-    return "";
-}
+// Each kind and outcome: its key in the JSON lines and its words in the text.
+struct Words {
+    std::string_view key;
+    std::string_view text;
+};
 
-std::string_view KindKey(tally::Kind kind) {
-    switch (kind) {
-        case tally::Kind::SetClock:
-            return "set-clock";
-        case tally::Kind::ReadClock:
-            return "read-clock";
-        case tally::Kind::TypeAsked:
-            return "type-time";
-        case tally::Kind::Digit:
-            return "digit";
-    }
-    return "";
-}
+constexpr std::array<Words, 4> KindWords{{
+    {"set-clock", "לכוון שעון ל-"},       // tally::Kind::SetClock
+    {"read-clock", "לקרוא שעון שמראה "},  // ReadClock
+    {"type-time", "לכתוב את השעה "},      // TypeAsked
+    {"digit", "להקיש את התשובה "},        // Digit
+}};
 
-std::string_view OutcomeText(tally::Outcome outcome) {
-    switch (outcome) {
-        case tally::Outcome::Open:
-            return "השאלה לא הסתיימה";
-        case tally::Outcome::RightFirst:
-            return "נכון בניסיון הראשון";
-        case tally::Outcome::RightSecond:
-            return "נכון בניסיון השני";
-        case tally::Outcome::WrongTwice:
-            return "לא נכון פעמיים, והתשובה הוצגה";
-        case tally::Outcome::AnswerShown:
-            return "נבחר להציג את התשובה (ת)";
-        case tally::Outcome::Explained:
-            return "נבחר להציג הסבר (ה)";
-        case tally::Outcome::Skipped:
-            return "דילוג על השאלה";
-    }
-    return "";
-}
+constexpr std::array<Words, 7> OutcomeWords{{
+    {"open", "השאלה לא הסתיימה"},                      // tally::Outcome::Open
+    {"right-first-try", "נכון בניסיון הראשון"},        // RightFirst
+    {"right-second-try", "נכון בניסיון השני"},         // RightSecond
+    {"wrong-twice", "לא נכון פעמיים, והתשובה הוצגה"},  // WrongTwice
+    {"answer-asked", "נבחר להציג את התשובה (ת)"},      // AnswerShown
+    {"explanation-asked", "נבחר להציג הסבר (ה)"},      // Explained
+    {"skipped", "דילוג על השאלה"},                     // Skipped
+}};
 
-std::string_view OutcomeKey(tally::Outcome outcome) {
-    switch (outcome) {
-        case tally::Outcome::Open:
-            return "open";
-        case tally::Outcome::RightFirst:
-            return "right-first-try";
-        case tally::Outcome::RightSecond:
-            return "right-second-try";
-        case tally::Outcome::WrongTwice:
-            return "wrong-twice";
-        case tally::Outcome::AnswerShown:
-            return "answer-asked";
-        case tally::Outcome::Explained:
-            return "explanation-asked";
-        case tally::Outcome::Skipped:
-            return "skipped";
-    }
-    return "";
-}
+const Words& Of(tally::Kind kind) { return KindWords.at(static_cast<std::size_t>(kind)); }
+const Words& Of(tally::Outcome outcome) { return OutcomeWords.at(static_cast<std::size_t>(outcome)); }
 
 // The misreading a hint named, in a parent's words.
 std::string_view HintText(std::string_view name) {
@@ -231,10 +189,10 @@ std::string SummaryText(std::uint64_t nowMs) {
     std::string missed;
     for (const tally::Question& q : questions) {
         if (q.outcome == tally::Outcome::RightFirst) continue;
-        missed += "דף " + std::to_string(q.page) + ": " + std::string(KindText(q.kind)) + Utf8(q.asked) + ". ";
+        missed += "דף " + std::to_string(q.page) + ": " + std::string(Of(q.kind).text) + Utf8(q.asked) + ". ";
         if (!q.answers.empty()) missed += "התשובות: " + Joined(q.answers) + ". ";
         if (!q.hint.empty()) missed += "רמז: " + std::string(HintText(q.hint)) + ". ";
-        missed += std::string(OutcomeText(q.outcome)) + ".\n";
+        missed += std::string(Of(q.outcome).text) + ".\n";
     }
     if (!missed.empty()) out += "\nשאלות שלא נענו נכון בניסיון הראשון:\n" + missed;
     std::string pages;
@@ -253,7 +211,7 @@ std::string SummaryJson() {
         out += "{\"name\":";
         AppendJsonString(out, name);
         out += ",\"page\":" + std::to_string(q.page) + ",\"topic\":" + std::to_string(TopicOf(q.page));
-        out += ",\"kind\":\"" + std::string(KindKey(q.kind)) + "\",\"asked\":";
+        out += ",\"kind\":\"" + std::string(Of(q.kind).key) + "\",\"asked\":";
         AppendJsonString(out, Utf8(q.asked));
         out += ",\"answers\":[";
         for (std::size_t i = 0; i < q.answers.size(); ++i) {
@@ -262,7 +220,7 @@ std::string SummaryJson() {
         }
         out += "],\"hint\":";
         AppendJsonString(out, q.hint);
-        out += ",\"outcome\":\"" + std::string(OutcomeKey(q.outcome)) + "\"";
+        out += ",\"outcome\":\"" + std::string(Of(q.outcome).key) + "\"";
         out += HintsShown() ? ",\"hints\":true}\n" : ",\"hints\":false}\n";
     }
     return out;

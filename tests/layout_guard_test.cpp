@@ -663,6 +663,12 @@ std::string Describe(const Box& b) {
            std::to_string(b.y2) + ")";
 }
 
+// The screen box a fill clears.
+Box FillBox(const Drawn& d) {
+    return {d.viewX + std::min(d.x, d.x2), d.viewY + std::min(d.y, d.y2), d.viewX + std::max(d.x, d.x2),
+            d.viewY + std::max(d.y, d.y2)};
+}
+
 // The screen box of a text's letters (its blanks wipe nothing and need no room).
 std::optional<Box> LettersBox(const Drawn& d) {
     const auto first = d.text.find_first_not_of(' ');
@@ -724,8 +730,7 @@ void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>&
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const Drawn& d = drawn[i];
         if (d.kind == Kind::Fill) {
-            const Box fill{d.viewX + std::min(d.x, d.x2), d.viewY + std::min(d.y, d.y2), d.viewX + std::max(d.x, d.x2),
-                           d.viewY + std::max(d.y, d.y2)};
+            const Box fill = FillBox(d);
             std::erase_if(screen, [&](const Shown& s) {
                 if (!s.box.Meets(fill)) return false;
                 wipedBy[s.drawnAt] = fill;
@@ -830,8 +835,7 @@ void JudgeHintRows(const std::vector<Drawn>& drawn, const std::vector<Chain>& ch
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const Drawn& d = drawn[i];
         if (d.kind == Kind::Fill) {
-            const Box fill{d.viewX + std::min(d.x, d.x2), d.viewY + std::min(d.y, d.y2), d.viewX + std::max(d.x, d.x2),
-                           d.viewY + std::max(d.y, d.y2)};
+            const Box fill = FillBox(d);
             if (standing && fill.x1 <= hint.box.x1 && fill.x2 >= hint.box.x2 && fill.y1 <= hint.box.y1 &&
                 fill.y2 >= hint.box.y2)
                 standing = false;
