@@ -93,6 +93,12 @@ bool TimesClose(ClockTime a, ClockTime b, int tolerance) {
     return std::abs(MinutesSinceMidnight(a) - MinutesSinceMidnight(b)) <= tolerance;
 }
 
+std::string_view TurnKeys(ClockId id) {
+    if (!IsClockShown(id)) return {};
+    static constexpr char Turns[] = {keys::TurnHour, keys::TurnMinute, keys::TurnSecond, 0};
+    return ClockHasSecondHand(id) ? std::string_view(Turns) : std::string_view(Turns, 2);
+}
+
 void TurnClockByKeys(ClockId id, InputCode& code, char& key) {
     for (;;) {
         key = ReadKey();
@@ -128,7 +134,7 @@ void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code) {
     // The clock keeps the time the pupil set for the second try.
     TwoTries(LineClockSecondTry, code, [&](InputCode& asked) {
         char key = 0;
-        keys::OfferClockTurn(true);
+        keys::OfferClockTurn(TurnKeys(id), true);
         TurnClockByKeys(id, asked, key);
         if (EndedBySpecialKey(asked)) return false;  // the clock is not judged
         ClockTime shown;
@@ -143,7 +149,7 @@ void CheckDigitAnswer(char expected, InputCode& code) {
         FontLine(LabelX, LabelY, LineDigitLabel);
         MoveTo(FieldX, FieldY);
         std::string text;
-        ReadText(text, 1, asked);
+        ReadText(text, 1, asked, true);
         // A wrong character, or Enter on the empty field, is wrong.
         return !text.empty() && text[0] == expected;
     });

@@ -56,7 +56,7 @@ void RunPass() {
         CheckRegistryEmpty(1);
     } else if (page >= FirstLessonPage && page <= LastLessonPage) {
         NotePage(page);
-        keys::OfferPageEnd(false);  // what a page that animates before its end takes
+        keys::OfferAnimation();  // what a page that animates before its end takes
         LessonPages[static_cast<std::size_t>(page)](LastExit);
         CheckRegistryEmpty(page);
     } else if (page == EndOfTutorialPage) {
