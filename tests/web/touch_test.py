@@ -382,6 +382,8 @@ class TouchTest(unittest.TestCase):
                        30, 'the go-on key')
             b.wait_for("ctPad.state().settled", 10, 'the keys settled')
             before = self.state()['reads']
+            self.goon_places.add(tuple(b.eval("(r => [r.left, r.top, r.width, r.height])"
+                                              "(document.querySelector('[data-name=goon]').getBoundingClientRect())")))
             x, y = self.centre('[data-name=goon]')
             self.touch_at(x, y)
             b.wait_for(read % before, 30, 'the go-on key read')
@@ -391,19 +393,27 @@ class TouchTest(unittest.TestCase):
         b = self.browser
         expected, status, _ = journeys.run_replay(REPLAY, BUILD, replay_script(ROAD), 7)
         self.assertEqual(status, 0)
-        self.open(390, 844, True, seed=7)
-        shots = {}
-        for number, (kind, value) in enumerate(road_steps(ROAD)):
-            try:
-                self.road_step(kind, value, shots)
-            except cdp.BrowserError as e:
-                raise AssertionError('road step %d (%s %s), page %s, offer %s: %s' %
-                                     (number, kind, value, self.state()['page'],
-                                      b.eval('JSON.stringify(ctPad.state().offer)'), e)) from None
-        self.assertEqual(b.wait_for("document.body.dataset.ended", 30, 'the end'), '0')
-        self.assertEqual(sorted(shots), sorted(expected))
-        for name in sorted(expected):
-            self.assertEqual(differences(shots[name], expected[name]), '', name)
+        for width, height in ((390, 844), (844, 390)):
+            with self.subTest(size='%dx%d' % (width, height)):
+                if width != 390:
+                    self.browser.close()
+                    self.browser = b = cdp.Browser()
+                self.open(width, height, True, seed=7)
+                shots = {}
+                # "Go on" stands in one place at every page end, pause and praise.
+                self.goon_places = set()
+                for number, (kind, value) in enumerate(road_steps(ROAD)):
+                    try:
+                        self.road_step(kind, value, shots)
+                    except cdp.BrowserError as e:
+                        raise AssertionError('road step %d (%s %s), page %s, offer %s: %s' %
+                                             (number, kind, value, self.state()['page'],
+                                              b.eval('JSON.stringify(ctPad.state().offer)'), e)) from None
+                self.assertEqual(b.wait_for("document.body.dataset.ended", 30, 'the end'), '0')
+                self.assertEqual(len(self.goon_places), 1, self.goon_places)
+                self.assertEqual(sorted(shots), sorted(expected))
+                for name in sorted(expected):
+                    self.assertEqual(differences(shots[name], expected[name]), '', name)
 
     # --- taps on the picture, the Esc question ----------------------------------------
     def test_taps_on_the_picture_and_the_question_before_esc(self):
@@ -571,7 +581,11 @@ class TouchTest(unittest.TestCase):
         reaction = 250  # a child lets go this long after seeing the hand on its mark
         rows = []
         for code, ms, least in (('Digit2', 5000, 250), ('Digit1', 3000, 400)):
+            reads = self.state()['reads']
             times = self.hold(code, ms)
+            # Every press the pad made is one the program read.
+            b.wait_for("Module.ctWeb.state().reads === %d && %s" % (reads + len(times), journeys.WAITING), 10,
+                       'the presses read')
             waits = [t1 - t0 for t0, t1 in zip(times, times[1:])]
             self.assertGreaterEqual(len(waits), 5, code)
             # Slowly at first, then faster, never faster than a child lets go.
