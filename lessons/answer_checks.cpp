@@ -162,6 +162,12 @@ bool TimesClose(ClockTime a, ClockTime b, int tolerance) {
     return std::abs(MinutesSinceMidnight(a) - MinutesSinceMidnight(b)) <= tolerance;
 }
 
+std::string_view TurnKeys(ClockId id) {
+    if (!IsClockShown(id)) return {};
+    static constexpr char Turns[] = {keys::TurnHour, keys::TurnMinute, keys::TurnSecond, 0};
+    return ClockHasSecondHand(id) ? std::string_view(Turns) : std::string_view(Turns, 2);
+}
+
 void TurnClockByKeys(ClockId id, InputCode& code, char& key) {
     for (;;) {
         key = ReadKey();
@@ -199,7 +205,7 @@ void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code, Told told, 
     TwoTries(LineClockSecondTry, code, question, tally::Kind::SetClock, TimeText(target, secondHand),
              [&](InputCode& asked, HintRow& hint) {
                  char key = 0;
-                 keys::OfferClockTurn(true);
+                 keys::OfferClockTurn(TurnKeys(id), true);
                  TurnClockByKeys(id, asked, key);
                  hint.Clear();
                  if (EndedBySpecialKey(asked)) return Try{};  // the clock is not judged
@@ -216,7 +222,7 @@ void CheckDigitAnswer(char expected, InputCode& code) {
                  FontLine(LabelX, LabelY, LineDigitLabel);
                  MoveTo(FieldX, FieldY);
                  std::string text;
-                 ReadText(text, 1, asked);
+                 ReadText(text, 1, asked, true);
                  // A wrong character, or Enter on the empty field, is wrong.
                  return Try{!text.empty() && text[0] == expected, std::nullopt, text};
              });

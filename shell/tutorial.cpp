@@ -64,7 +64,7 @@ void RunPass() {
     } else if (page >= FirstLessonPage && page <= LastLessonPage) {
         NotePage(page);
         tally::PageShown(page, ElapsedMs());
-        keys::OfferPageEnd(false);  // what a page that animates before its end takes
+        keys::OfferAnimation();  // what a page that animates before its end takes
         LessonPages[static_cast<std::size_t>(page)](LastExit);
         CheckRegistryEmpty(page);
     } else if (page == EndOfTutorialPage) {

@@ -183,7 +183,9 @@ void WebHost::KeysOffered(const platform::KeyOffer& offer) {
     for (const platform::TapRow& row : offer.taps) {
         offerTaps_.insert(offerTaps_.end(), {row.top, row.bottom, static_cast<unsigned char>(row.key)});
     }
-    ct_web_offer(offer.chars.data(), static_cast<int>(offer.chars.size()), (offer.pgUp ? 1 : 0) | (offer.goOn ? 2 : 0),
+    ct_web_offer(offer.chars.data(), static_cast<int>(offer.chars.size()),
+                 (offer.pgUp ? 1 : 0) | (offer.goOn ? 2 : 0) | (offer.still ? 4 : 0) | (offer.turning ? 8 : 0) |
+                     (offer.field ? 16 : 0),
                  offerTaps_.data(), static_cast<int>(offer.taps.size()));
 }
 

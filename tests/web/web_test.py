@@ -271,6 +271,8 @@ class WebTest(unittest.TestCase):
 
         def press(code, shift):
             self.assertFalse(shift)
+            # A pad laid out anew takes no press for a moment.
+            b.wait_for('ctPad.state().settled', 10, 'the keys settled')
             x, y, _, _ = centre('[data-code=%s]' % code)
             touch(x, y)
 
