@@ -125,7 +125,7 @@ TEST(WhichClockPage, ReadOutShowsClockKAndItsNumberIsTheAnswer) {
     const Pixels shot = Shot(first, "exercise.bin");
     EXPECT_TRUE(SameIn(shot, ExercisePicture(e), 0, 88, 319, 150));
     EXPECT_TRUE(Shows(shot, VecText(1, 155, Line(275))));
-    EXPECT_TRUE(Shows(shot, VecText(1, 170, Line(276))));
+    EXPECT_TRUE(Shows(shot, VecText(1, 80, Line(274)))) << "the question, above the strip a wrong answer clears";
 
     const std::string right = std::to_string(e.k);
     const std::string wrong = std::to_string(e.k % 3 + 1);
