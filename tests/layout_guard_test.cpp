@@ -386,13 +386,15 @@ struct PupilRun {
 };
 
 // Every run starts with the name דן and goes from the contents page's first
-// topic to the end.
-constexpr std::array<PupilRun, 5> Runs{{
+// topic to the end. Page 15's second question has the digit of a clock drawn
+// at random for its answer, which 1 may be: the last run answers 2 there.
+constexpr std::array<PupilRun, 6> Runs{{
     {"right answers", RightAnswers, ","},
     {"the answer key everywhere", "keys s i <Enter>", ","},
     {"the explanation key everywhere", "keys s i <Enter>", "v"},
     {"the space bar everywhere", "keys s i <Enter>", " "},
     {"wrong answers (1 and Enter)", "keys s i <Enter>", "1\r"},
+    {"wrong answers (2 and Enter)", "keys s i <Enter>", "2\r"},
 }};
 
 std::vector<Drawn> RecordRun(const PupilRun& run) {
@@ -659,15 +661,20 @@ struct Shown {
 // second try. Whatever the pupil saw when answering the first time must still
 // be there when the second try reads its first key, except the answer check's
 // own lines: a lesson line that a fill wiped in between is reported with the
-// fill that wiped it. The pages where a question was asked again are noted.
+// fill that wiped it. The pages where a question was asked again are noted,
+// and, when asked for, the most questions of a page asked again in one visit.
 void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>& chains,
-                      std::map<std::string, std::string>& problems, std::set<int>& pagesAskingAgain) {
+                      std::map<std::string, std::string>& problems, std::set<int>& pagesAskingAgain,
+                      std::map<int, int>* mostAskedAgainInOneVisit = nullptr) {
+    int visitPage = -1;
+    int askedAgainOnVisit = 0;
     std::vector<Shown> screen;
     std::vector<Shown> atLastKey;                // the screen when the last key was read
     std::map<std::size_t, Box> wipedBy;          // a shown text's drawnAt, and the fill that wiped it
     std::optional<std::vector<Shown>> firstTry;  // set from the prompt to the second try's first key
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const Drawn& d = drawn[i];
+        if (d.page != visitPage) visitPage = d.page, askedAgainOnVisit = 0;
         if (d.kind == Kind::Fill) {
             const Box fill{d.viewX + std::min(d.x, d.x2), d.viewY + std::min(d.y, d.y2), d.viewX + std::max(d.x, d.x2),
                            d.viewY + std::max(d.y, d.y2)};
@@ -702,6 +709,10 @@ void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>&
                 if (n == 445 || n == 449 || n == 450) {
                     firstTry = atLastKey;
                     pagesAskingAgain.insert(d.page);
+                    if (mostAskedAgainInOneVisit != nullptr) {
+                        int& most = (*mostAskedAgainInOneVisit)[d.page];
+                        most = std::max(most, ++askedAgainOnVisit);
+                    }
                 }
             }
         }
@@ -741,23 +752,34 @@ TEST(LayoutGuard, EveryPageThatAsksAgainKeepsTheQuestionOnTheScreen) {
     const auto rows = ReadLayout();
     std::map<std::string, std::string> problems;
     std::set<int> pagesAskingAgain;
+    std::map<int, int> mostAskedAgain;
     for (const PupilRun& run : Runs) {
         // Judged before the next run loads the lesson text again: a line is known by its storage.
         const auto drawn = RecordRun(run);
-        JudgeSecondTries(drawn, Chains(rows), problems, pagesAskingAgain);
+        JudgeSecondTries(drawn, Chains(rows), problems, pagesAskingAgain, &mostAskedAgain);
     }
-    // Known and still to move: pages 8 and 10 name the keys (line 101, line
-    // 150) at y 170, so their second tries go without that line.
-    static const std::set<std::string> Pending{"wiped 8:101", "wiped 10:150"};
-    for (const auto& [key, message] : problems) {
-        if (Pending.contains(key))
-            std::printf("still to move: %s\n", message.c_str());
-        else
-            ADD_FAILURE() << message;
+    for (const auto& [key, message] : problems) ADD_FAILURE() << message;
+    // Every question reaches its second try in some run: in one visit of its
+    // page, every question of the page was asked again.
+    struct Questions {
+        int page;
+        int count;
+    };
+    static constexpr std::array<Questions, 8> EveryQuestion{{
+        {8, 1},   // set the clock to 7:00
+        {9, 1},   // type 19:00
+        {10, 1},  // set the clock to 9:00
+        {11, 1},  // type 11:50
+        {12, 3},  // set three clocks
+        {14, 2},  // morning or evening; the sky at six
+        {15, 2},  // type 6:30; which clock
+        {16, 2},  // how many hands; type the clock's time
+    }};
+    for (const Questions& q : EveryQuestion) {
+        const auto it = mostAskedAgain.find(q.page);
+        EXPECT_EQ(it == mostAskedAgain.end() ? 0 : it->second, q.count)
+            << "page " << q.page << ": of its " << q.count << " questions, no run asked this many again in one visit";
     }
-    // The wrong answers reach the second try on these pages at least.
-    for (const int page : {8, 10, 11, 12, 14, 15, 16})
-        EXPECT_TRUE(pagesAskingAgain.contains(page)) << "page " << page << " was never seen asking again";
 }
 
 // The guard itself: page 14's question drawn in the bottom strip, as it once
