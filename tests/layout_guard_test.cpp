@@ -603,6 +603,7 @@ bool AnswerCheckLine(int n) { return n >= 441 && n <= 450; }
 struct Box {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool Meets(const Box& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
+    bool operator==(const Box&) const = default;
 };
 
 std::string Describe(const Box& b) {
@@ -657,11 +658,13 @@ struct Shown {
 };
 
 // A page asks again after a wrong answer: the reproach, then the second-try
-// prompt (lines 445, 449, 450) in the bottom strip, then the keys of the
+// prompt (lines 445, 449, 450; 418 and 428 on page 22) in the bottom strip, then the keys of the
 // second try. Whatever the pupil saw when answering the first time must still
 // be there when the second try reads its first key, except the answer check's
 // own lines: a lesson line that a fill wiped in between is reported with the
-// fill that wiped it. The pages where a question was asked again are noted,
+// fill that wiped it, unless the try draws it again at its place before it is
+// judged (page 22 shows each field's label as the pupil reaches the field).
+// The pages where a question was asked again are noted,
 // and, when asked for, the most questions of a page asked again in one visit.
 void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>& chains,
                       std::map<std::string, std::string>& problems, std::set<int>& pagesAskingAgain,
@@ -672,9 +675,18 @@ void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>&
     std::vector<Shown> atLastKey;                // the screen when the last key was read
     std::map<std::size_t, Box> wipedBy;          // a shown text's drawnAt, and the fill that wiped it
     std::optional<std::vector<Shown>> firstTry;  // set from the prompt to the second try's first key
+    struct Missing {
+        Shown shown;
+        std::string key, message;
+    };
+    std::vector<Missing> missing;  // from the second try's first key until the try is judged
+    auto judged = [&] {
+        for (const Missing& m : missing) problems.emplace(m.key, m.message);
+        missing.clear();
+    };
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const Drawn& d = drawn[i];
-        if (d.page != visitPage) visitPage = d.page, askedAgainOnVisit = 0;
+        if (d.page != visitPage) judged(), visitPage = d.page, askedAgainOnVisit = 0;
         if (d.kind == Kind::Fill) {
             const Box fill{d.viewX + std::min(d.x, d.x2), d.viewY + std::min(d.y, d.y2), d.viewX + std::max(d.x, d.x2),
                            d.viewY + std::max(d.y, d.y2)};
@@ -693,11 +705,12 @@ void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>&
                     if (still) continue;
                     const auto fill = wipedBy.find(before.drawnAt);
                     const std::string key = "wiped " + std::to_string(d.page) + ":" + std::to_string(before.line);
-                    problems.emplace(
-                        key, "page " + std::to_string(d.page) + ", line " + std::to_string(before.line) + " at " +
-                                 Describe(before.box) + " is wiped before the question is " + "asked again" +
-                                 (fill == wipedBy.end() ? std::string() : " by the fill of " + Describe(fill->second)) +
-                                 ": the second try goes without it");
+                    missing.push_back(
+                        {before, key,
+                         "page " + std::to_string(d.page) + ", line " + std::to_string(before.line) + " at " +
+                             Describe(before.box) + " is wiped before the question is " + "asked again" +
+                             (fill == wipedBy.end() ? std::string() : " by the fill of " + Describe(fill->second)) +
+                             ": the second try goes without it"});
                 }
                 firstTry.reset();
             }
@@ -705,8 +718,10 @@ void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>&
         } else if (const auto box = LettersBox(d)) {
             const auto lines = LinesIn(d, chains);
             for (const int n : lines) {
+                if (n == 443 || n == 444) judged();  // the praise or the reproach: the try is over
+                std::erase_if(missing, [&](const Missing& m) { return m.shown.line == n && m.shown.box == *box; });
                 screen.push_back({n, *box, i});
-                if (n == 445 || n == 449 || n == 450) {
+                if (n == 445 || n == 449 || n == 450 || n == 418 || n == 428) {
                     firstTry = atLastKey;
                     pagesAskingAgain.insert(d.page);
                     if (mostAskedAgainInOneVisit != nullptr) {
@@ -717,6 +732,7 @@ void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>&
             }
         }
     }
+    judged();
 }
 
 TEST(LayoutGuard, EveryLineThePagesDrawAgreesWithItsRowInTheLayoutTable) {
@@ -765,7 +781,7 @@ TEST(LayoutGuard, EveryPageThatAsksAgainKeepsTheQuestionOnTheScreen) {
         int page;
         int count;
     };
-    static constexpr std::array<Questions, 8> EveryQuestion{{
+    static constexpr std::array<Questions, 9> EveryQuestion{{
         {8, 1},   // set the clock to 7:00
         {9, 1},   // type 19:00
         {10, 1},  // set the clock to 9:00
@@ -774,6 +790,7 @@ TEST(LayoutGuard, EveryPageThatAsksAgainKeepsTheQuestionOnTheScreen) {
         {14, 2},  // morning or evening; the sky at six
         {15, 2},  // type 6:30; which clock
         {16, 2},  // how many hands; type the clock's time
+        {22, 2},  // how many turns; type a date
     }};
     for (const Questions& q : EveryQuestion) {
         const auto it = mostAskedAgain.find(q.page);
