@@ -232,6 +232,7 @@ TEST(TypeTheTimePage, TimeIsRightWithinTwoMinutesAndGivenAwayAsASentence) {
         EXPECT_TRUE(Shows(given, FontText(1, 160, Line(305))));
         EXPECT_TRUE(SameIn(given, ClockPicture(55, 135, 35, shown), 0, 100, 91, 170)) << "the clock stays";
         EXPECT_TRUE(Shows(Shot(w, "more.bin"), VecText(1, 180, Line(307))));
+        EXPECT_TRUE(BlankIn(Shot(w, "more.bin"), 92, 160, 319, 167)) << "line 305 goes with its key";
     }
     // 12 minutes off: the second try is asked for
     const ReplayRun w = RunReplay(ToExercise16 + TypedTime(t.hour, far) + DismissAndShoot("again.bin"));
