@@ -55,6 +55,7 @@ void ClockSettingPage(PageExit& exit) {
         ShowClock(a, targetA);
         FontLine(1, 50, 182);
         Pause();
+        ClearArea(76, 50, 319, 57);  // the prompt goes with its key, or it would stand over the next task
     }
 
     // Task 2: clock B to 2:45.

@@ -71,7 +71,8 @@ void SetNineOClockPage(PageExit& exit) {
         VecLine(1, 150, 151);
         ShowClock(clock, target);
         FontLine(1, 160, 152);
-        Pause();  // the pupil reads the answer; the key only ends the wait
+        Pause();                       // the pupil reads the answer; the key only ends the wait
+        ClearArea(71, 160, 319, 167);  // and its prompt goes: the page end asks for a key itself
     }
     FontLine(1, 180, 153);
     FontLine(1, 190, 154);
@@ -99,7 +100,8 @@ void TypeTenToTwelvePage(PageExit& exit) {
             VecLines(1, 10, 158, 161);
             DrawDigitalTime(30, 25, target);
             FontLine(1, 50, 162);
-            Pause();  // the pupil reads the answer; the key only ends the wait
+            Pause();                    // the pupil reads the answer; the key only ends the wait
+            ClearArea(0, 50, 319, 57);  // and its prompt goes: the page end asks for a key itself
             break;
         case CodeComma:
         case CodeWrong:
@@ -109,6 +111,7 @@ void TypeTenToTwelvePage(PageExit& exit) {
             DrawDigitalTime(30, 25, target);
             FontLine(1, 50, 165);
             Pause();  // the pupil reads the answer; the key only ends the wait
+            ClearArea(0, 50, 319, 57);
             break;
         default:
             break;

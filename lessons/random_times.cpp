@@ -134,6 +134,7 @@ void TypeTheTimePage(PageExit& exit) {
                       LessonText(302) + IntToStr(t.minute) + LessonText(303) + IntToStr(t.hour) + LessonText(304));
             FontLine(1, 160, 305);
             Pause();
+            ClearArea(91, 160, 319, 167);  // the prompt goes with its key: the offer below asks for the next
         }
 
         VecLine(1, 170, 306);

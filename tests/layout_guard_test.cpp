@@ -440,13 +440,15 @@ struct PupilRun {
 };
 
 // Every run starts with the name דן and goes from the contents page's first
-// topic to the end.
-const std::array<PupilRun, 6> Runs{{
+// topic to the end. Page 15's second question has the digit of a clock drawn
+// at random for its answer, which 1 may be: one run answers 2 there.
+const std::array<PupilRun, 7> Runs{{
     {"right answers", RightAnswers, ","},
     {"the answer key everywhere", "keys s i <Enter>", ","},
     {"the explanation key everywhere", "keys s i <Enter>", "v"},
     {"the space bar everywhere", "keys s i <Enter>", " "},
     {"wrong answers (1 and Enter)", "keys s i <Enter>", "1\r"},
+    {"wrong answers (2 and Enter)", "keys s i <Enter>", "2\r"},
     {"misreadings first, with hints", Misreadings(), ","},
 }};
 
@@ -656,6 +658,7 @@ bool AnswerCheckLine(int n) { return n >= 441 && n <= 450; }
 struct Box {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool Meets(const Box& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
+    bool operator==(const Box&) const = default;
 };
 
 std::string Describe(const Box& b) {
@@ -716,19 +719,35 @@ struct Shown {
 };
 
 // A page asks again after a wrong answer: the reproach, then the second-try
-// prompt (lines 445, 449, 450) in the bottom strip, then the keys of the
+// prompt (lines 445, 449, 450; 418 and 428 on page 22) in the bottom strip, then the keys of the
 // second try. Whatever the pupil saw when answering the first time must still
 // be there when the second try reads its first key, except the answer check's
 // own lines: a lesson line that a fill wiped in between is reported with the
-// fill that wiped it. The pages where a question was asked again are noted.
+// fill that wiped it, unless the try draws it again at its place before it is
+// judged (page 22 shows each field's label as the pupil reaches the field).
+// The pages where a question was asked again are noted,
+// and, when asked for, the most questions of a page asked again in one visit.
 void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>& chains,
-                      std::map<std::string, std::string>& problems, std::set<int>& pagesAskingAgain) {
+                      std::map<std::string, std::string>& problems, std::set<int>& pagesAskingAgain,
+                      std::map<int, int>* mostAskedAgainInOneVisit = nullptr) {
+    int visitPage = -1;
+    int askedAgainOnVisit = 0;
     std::vector<Shown> screen;
     std::vector<Shown> atLastKey;                // the screen when the last key was read
     std::map<std::size_t, Box> wipedBy;          // a shown text's drawnAt, and the fill that wiped it
     std::optional<std::vector<Shown>> firstTry;  // set from the prompt to the second try's first key
+    struct Missing {
+        Shown shown;
+        std::string key, message;
+    };
+    std::vector<Missing> missing;  // from the second try's first key until the try is judged
+    auto judged = [&] {
+        for (const Missing& m : missing) problems.emplace(m.key, m.message);
+        missing.clear();
+    };
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const Drawn& d = drawn[i];
+        if (d.page != visitPage) judged(), visitPage = d.page, askedAgainOnVisit = 0;
         if (d.kind == Kind::Fill) {
             const Box fill = FillBox(d);
             std::erase_if(screen, [&](const Shown& s) {
@@ -746,11 +765,12 @@ void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>&
                     if (still) continue;
                     const auto fill = wipedBy.find(before.drawnAt);
                     const std::string key = "wiped " + std::to_string(d.page) + ":" + std::to_string(before.line);
-                    problems.emplace(
-                        key, "page " + std::to_string(d.page) + ", line " + std::to_string(before.line) + " at " +
-                                 Describe(before.box) + " is wiped before the question is " + "asked again" +
-                                 (fill == wipedBy.end() ? std::string() : " by the fill of " + Describe(fill->second)) +
-                                 ": the second try goes without it");
+                    missing.push_back(
+                        {before, key,
+                         "page " + std::to_string(d.page) + ", line " + std::to_string(before.line) + " at " +
+                             Describe(before.box) + " is wiped before the question is " + "asked again" +
+                             (fill == wipedBy.end() ? std::string() : " by the fill of " + Describe(fill->second)) +
+                             ": the second try goes without it"});
                 }
                 firstTry.reset();
             }
@@ -758,14 +778,21 @@ void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>&
         } else if (const auto box = LettersBox(d)) {
             const auto lines = LinesIn(d, chains);
             for (const int n : lines) {
+                if (n == 443 || n == 444) judged();  // the praise or the reproach: the try is over
+                std::erase_if(missing, [&](const Missing& m) { return m.shown.line == n && m.shown.box == *box; });
                 screen.push_back({n, *box, i});
-                if (n == 445 || n == 449 || n == 450) {
+                if (n == 445 || n == 449 || n == 450 || n == 418 || n == 428) {
                     firstTry = atLastKey;
                     pagesAskingAgain.insert(d.page);
+                    if (mostAskedAgainInOneVisit != nullptr) {
+                        int& most = (*mostAskedAgainInOneVisit)[d.page];
+                        most = std::max(most, ++askedAgainOnVisit);
+                    }
                 }
             }
         }
     }
+    judged();
 }
 
 TEST(LayoutGuard, EveryLineThePagesDrawAgreesWithItsRowInTheLayoutTable) {
@@ -801,23 +828,35 @@ TEST(LayoutGuard, EveryPageThatAsksAgainKeepsTheQuestionOnTheScreen) {
     const auto rows = ReadLayout();
     std::map<std::string, std::string> problems;
     std::set<int> pagesAskingAgain;
+    std::map<int, int> mostAskedAgain;
     for (const PupilRun& run : Runs) {
         // Judged before the next run loads the lesson text again: a line is known by its storage.
         const auto drawn = RecordRun(run);
-        JudgeSecondTries(drawn, Chains(rows), problems, pagesAskingAgain);
+        JudgeSecondTries(drawn, Chains(rows), problems, pagesAskingAgain, &mostAskedAgain);
     }
-    // Known and still to move: pages 8 and 10 name the keys (line 101, line
-    // 150) at y 170, so their second tries go without that line.
-    static const std::set<std::string> Pending{"wiped 8:101", "wiped 10:150"};
-    for (const auto& [key, message] : problems) {
-        if (Pending.contains(key))
-            std::printf("still to move: %s\n", message.c_str());
-        else
-            ADD_FAILURE() << message;
+    for (const auto& [key, message] : problems) ADD_FAILURE() << message;
+    // Every question reaches its second try in some run: in one visit of its
+    // page, every question of the page was asked again.
+    struct Questions {
+        int page;
+        int count;
+    };
+    static constexpr std::array<Questions, 9> EveryQuestion{{
+        {8, 1},   // set the clock to 7:00
+        {9, 1},   // type 19:00
+        {10, 1},  // set the clock to 9:00
+        {11, 1},  // type 11:50
+        {12, 3},  // set three clocks
+        {14, 2},  // morning or evening; the sky at six
+        {15, 2},  // type 6:30; which clock
+        {16, 2},  // how many hands; type the clock's time
+        {22, 2},  // how many turns; type a date
+    }};
+    for (const Questions& q : EveryQuestion) {
+        const auto it = mostAskedAgain.find(q.page);
+        EXPECT_EQ(it == mostAskedAgain.end() ? 0 : it->second, q.count)
+            << "page " << q.page << ": of its " << q.count << " questions, no run asked this many again in one visit";
     }
-    // The wrong answers reach the second try on these pages at least.
-    for (const int page : {8, 10, 11, 12, 14, 15, 16})
-        EXPECT_TRUE(pagesAskingAgain.contains(page)) << "page " << page << " was never seen asking again";
 }
 
 // ---- the hint row --------------------------------------------------------------

@@ -150,6 +150,7 @@ TEST(SetNineOClockPage, AnswerGivenAwayWaitsForAKeyThatDoesNotEndThePage) {
         EXPECT_TRUE(waiting.Blank(0, 168, 319, 199)) << "no footer yet";
         const Shot end = LoadShot(run, "end.bin");
         EXPECT_TRUE(end.Inked(1, 180, 312, 197)) << "footer after the key";
+        EXPECT_TRUE(end.Blank(71, 158, 319, 169)) << "line 152 goes with its key: the footer asks for the next";
         EXPECT_TRUE(ClockShows(end, NineClock, {9, 0, 0}, false));
     }
 }
@@ -228,6 +229,7 @@ TEST(TypeTenToTwelvePage, LetterVAndTheCommaReplaceTheTopAndWait) {
 
         const Shot end = LoadShot(run, "end.bin");
         EXPECT_TRUE(ReadOutIs(end, 30, 25, {11, 50, 0}));
+        EXPECT_TRUE(end.Blank(0, 48, 319, 59)) << "line 162 or 165 goes with its key: the footer asks for the next";
         EXPECT_TRUE(end.Inked(1, 60, 315, 117)) << "lines 166 to 171";
         EXPECT_TRUE(ClockShows(end, HalfPastTenClock, {10, 30, 0}, false));
         EXPECT_TRUE(end.Inked(1, 180, 312, 197)) << "footer";

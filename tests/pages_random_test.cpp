@@ -115,7 +115,7 @@ TEST(WhichClockPage, ReadOutShowsClockKAndItsNumberIsTheAnswer) {
     const Pixels shot = Shot(first, "exercise.bin");
     EXPECT_TRUE(SameIn(shot, ExercisePicture(e), 0, 88, 319, 150));
     EXPECT_TRUE(Shows(shot, VecText(1, 155, Line(275))));
-    EXPECT_TRUE(Shows(shot, VecText(1, 170, Line(276))));
+    EXPECT_TRUE(Shows(shot, VecText(1, 80, Line(274)))) << "the question, above the strip a wrong answer clears";
 
     const std::string right = std::to_string(e.k);
     const std::string wrong = std::to_string(e.k % 3 + 1);
@@ -222,6 +222,7 @@ TEST(TypeTheTimePage, TimeIsRightWithinTwoMinutesAndGivenAwayAsASentence) {
         EXPECT_TRUE(Shows(given, FontText(1, 160, Line(305))));
         EXPECT_TRUE(SameIn(given, ClockPicture(55, 135, 35, shown), 0, 100, 91, 170)) << "the clock stays";
         EXPECT_TRUE(Shows(Shot(w, "more.bin"), VecText(1, 180, Line(307))));
+        EXPECT_TRUE(BlankIn(Shot(w, "more.bin"), 92, 160, 319, 167)) << "line 305 goes with its key";
     }
     // 12 minutes off: the second try is asked for
     const ReplayRun w = RunReplay(ToExercise16 + TypedTime(t.hour, far) + DismissAndShoot("again.bin"));

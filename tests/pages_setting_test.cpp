@@ -95,7 +95,8 @@ TEST(ClockSettingPage, TaskOneGivenAwayShowsThreeFiveToTheEnd) {
         // Clock A at 3:05 and its lines stay until the page ends.
         const Shot end = LoadShot(*run, "end.bin");
         EXPECT_TRUE(ClockShows(end, ClockA, {3, 5, 0}, false));
-        EXPECT_TRUE(end.Inked(76, 30, 315, 57));
+        EXPECT_TRUE(end.Inked(76, 30, 315, 47)) << "lines 180 and 181";
+        EXPECT_TRUE(end.Blank(76, 48, 319, 69)) << "line 182 goes with its key, before the next task asks for keys";
         EXPECT_TRUE(end.Inked(1, 180, 312, 197));
     }
     EXPECT_EQ(LoadShot(wrong, "pause.bin").px, LoadShot(given, "pause.bin").px);

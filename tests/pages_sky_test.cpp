@@ -608,4 +608,66 @@ TEST(SkyReplay, Page14ThroughTheContentsPage) {
     EXPECT_EQ(PageStart(run, 13) - PageStart(run, 14), 400 + 1 + 400 + 1);
 }
 
+// The second question's line (y 90) names each picture above its own frame:
+// a child names a picture by the words over it, and the digit she types
+// decides. Each label is the run of letters around its digit, its words a
+// blank apart, the labels further apart; on the second try (a wrong first
+// answer) all of them still stand, with the question above clock B.
+TEST(SkyReplay, Page14NamesEachPictureAboveItsOwnFrame) {
+    const ReplayRun run = RunReplay(
+        "keys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 5\n"
+        "keys 3\nwait 1\nkeys z\nwait 1\nkeys 1\nwait 1\nkeys z\nwait 1\nshot second.bin\n");
+    const Pixels shot = ReadShotBin(run.shotsDir / "second.bin");
+    ASSERT_EQ(shot.size(), static_cast<std::size_t>(ScreenBytes)) << run.stderrText;
+    constexpr int Top = 90;
+    auto columnInked = [&](int x) {
+        for (int y = Top; y < Top + 8; ++y)
+            if (At(shot, x, y) != 0) return true;
+        return false;
+    };
+    // The runs of ink along the line, split where more than two blanks' width (14 pixels) is empty.
+    std::vector<Box> runs;
+    int gap = 1000;
+    for (int x = 0; x < ScreenWidth; ++x) {
+        if (!columnInked(x)) {
+            ++gap;
+            continue;
+        }
+        if (gap > 14 || runs.empty())
+            runs.push_back({x, Top, x, Top + 7});
+        else
+            runs.back().x2 = x;
+        gap = 0;
+    }
+    // The digit's glyph alone, drawn in one of the line's 7-pixel cells.
+    auto digitAt = [&](char digit, int x) {
+        TestHost host;
+        SetColor(3);
+        OutTextVec(x, Top, std::string(1, digit));
+        const Pixels glyph = Snapshot();
+        for (int dx = 0; dx < 7; ++dx)
+            for (int dy = 0; dy < 8; ++dy)
+                if ((At(glyph, x + dx, Top + dy) != 0) != (At(shot, x + dx, Top + dy) != 0)) return false;
+        return true;
+    };
+    ASSERT_FALSE(runs.empty()) << "line 255 is not on the screen";
+    EXPECT_EQ(runs.size(), 4u) << "the question and three labels";
+    EXPECT_LE(runs[0].x2, 70) << "the question stands above clock B (x 0-70)";
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("picture " + std::to_string(n));
+        const Box& frame = Frames[static_cast<std::size_t>(n - 1)];
+        int found = 0;
+        for (int x = 1; x + 6 < ScreenWidth; x += 7) {
+            if (!digitAt(static_cast<char>('0' + n), x)) continue;
+            ++found;
+            const auto label =
+                std::find_if(runs.begin(), runs.end(), [&](const Box& r) { return r.x1 <= x && x <= r.x2; });
+            ASSERT_NE(label, runs.end());
+            EXPECT_GE(label->x1, frame.x1) << "its label starts left of its frame";
+            EXPECT_LE(label->x2, frame.x2) << "its label ends right of its frame";
+        }
+        EXPECT_EQ(found, 1) << "the digit " << n << " in the line";
+    }
+}
+
 }  // namespace
