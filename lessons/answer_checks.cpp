@@ -3,6 +3,7 @@
 #include "lessons/answer_checks.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "kit/keys.h"
@@ -33,6 +34,12 @@ constexpr int LabelX = 160;
 constexpr int LabelY = 180;
 constexpr int PromptX = 250;
 constexpr int PromptY = 180;
+// The hint's row, the one the second try leaves free in every check.
+constexpr int HintX = 1;
+constexpr int HintTop = 191;
+constexpr int HintBottom = 199;
+
+bool hintsShown = true;
 
 int MinutesSinceMidnight(ClockTime t) { return t.hour * 60 + t.minute; }
 
@@ -55,17 +62,48 @@ bool ReadTimeField(int labelLine, int lo, int hi, int& number, InputCode& code) 
     }
 }
 
-// Two tries at a question. Ask() asks once, setting the code, and tells
-// whether the answer is right; ',', 'v' and the space bar end the question
-// at once. A right answer is praised; a wrong one is reproached, and after
-// the first the second-try prompt stands in the bottom strip. Every way out
-// leaves the bottom strip cleared.
+// One try's answer: whether it is right, and the time it gives where the
+// question is a time (for the hint).
+struct Try {
+    bool right = false;
+    std::optional<ClockTime> time;
+};
+
+// The hint row of the second try, while it shows.
+class HintRow {
+public:
+    // Shows the hint of a wrong first answer, if it names one misreading.
+    void Show(const std::optional<Question>& question, const std::optional<ClockTime>& answer) {
+        if (!hintsShown || !question || !answer) return;
+        const int line = HintLine(ClassifyMisreading(*question, *answer), *question);
+        if (line == 0 || LessonText(line).empty()) return;  // an empty slot: no line
+        VecLine(HintX, HintTop, line);
+        shown_ = true;
+    }
+    // Before the second answer is judged: the screens from the verdict on are
+    // those of a second try without a hint.
+    void Clear() {
+        if (shown_) ClearArea(0, HintTop, 319, HintBottom);
+        shown_ = false;
+    }
+
+private:
+    bool shown_ = false;
+};
+
+// Two tries at a question. Ask() asks once, setting the code, and gives the
+// answer; Judge() tells whether it is right. ',', 'v' and the space bar end
+// the question at once. A right answer is praised; a wrong one is reproached,
+// and after the first the second-try prompt stands in the bottom strip, with
+// the hint of the misreading it shows, if any. Every way out leaves the
+// bottom strip cleared.
 template <typename Ask>
-void TwoTries(int secondTryLine, InputCode& code, Ask ask) {
+void TwoTries(int secondTryLine, InputCode& code, const std::optional<Question>& question, Ask ask) {
+    HintRow hint;
     for (int attempt = 1;; ++attempt) {
-        const bool right = ask(code);
+        const Try answer = ask(code, hint);
         if (EndedBySpecialKey(code)) break;
-        if (right) {
+        if (answer.right) {
             ShowCorrect();
             code = CodeRight;
             break;
@@ -75,6 +113,7 @@ void TwoTries(int secondTryLine, InputCode& code, Ask ask) {
         if (attempt == 2) break;
         ClearBottomBar();
         FontLine(PromptX, PromptY, secondTryLine);
+        hint.Show(question, answer.time);
     }
     ClearBottomBar();
 }
@@ -124,38 +163,46 @@ void ReadTime(ClockTime& t, InputCode& code) {
     t.hour = static_cast<std::uint8_t>(hour);
 }
 
-void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code) {
+void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code, Told told, bool secondHand) {
     // The clock keeps the time the pupil set for the second try.
-    TwoTries(LineClockSecondTry, code, [&](InputCode& asked) {
+    const Question question{Asked::SetClock, target, secondHand, told};
+    TwoTries(LineClockSecondTry, code, question, [&](InputCode& asked, HintRow& hint) {
         char key = 0;
         keys::OfferClockTurn(true);
         TurnClockByKeys(id, asked, key);
-        if (EndedBySpecialKey(asked)) return false;  // the clock is not judged
+        hint.Clear();
+        if (EndedBySpecialKey(asked)) return Try{};  // the clock is not judged
         ClockTime shown;
         GetClockTime(id, shown);
-        return TimesClose(shown, target, Tolerance);
+        return Try{TimesClose(shown, target, Tolerance), shown};
     });
 }
 
 void CheckDigitAnswer(char expected, InputCode& code) {
-    TwoTries(LineDigitSecondTry, code, [&](InputCode& asked) {
+    TwoTries(LineDigitSecondTry, code, std::nullopt, [&](InputCode& asked, HintRow&) {
         ClearArea(140, 180, 160, 190);
         FontLine(LabelX, LabelY, LineDigitLabel);
         MoveTo(FieldX, FieldY);
         std::string text;
         ReadText(text, 1, asked);
         // A wrong character, or Enter on the empty field, is wrong.
-        return !text.empty() && text[0] == expected;
+        return Try{!text.empty() && text[0] == expected, std::nullopt};
     });
 }
 
-void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode& code) {
-    TwoTries(LineTypedSecondTry, code, [&](InputCode& asked) {
+void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode& code, Asked asked, Told told) {
+    const Question question{asked, target, false, told};
+    TwoTries(LineTypedSecondTry, code, question, [&](InputCode& ended, HintRow& hint) {
         ClockTime typed;
-        ReadTime(typed, asked);
-        const bool right = !EndedBySpecialKey(asked) && TimesClose(typed, target, Tolerance);
+        ReadTime(typed, ended);
+        hint.Clear();
+        if (EndedBySpecialKey(ended)) return Try{};
+        const bool right = TimesClose(typed, target, Tolerance);
         // A right time is shown as a read-out before the praise.
         if (right && showDigital) DrawDigitalTime(x, y, typed);
-        return right;
+        return Try{right, typed};
     });
 }
+
+void SetHintsShown(bool shown) { hintsShown = shown; }
+bool HintsShown() { return hintsShown; }

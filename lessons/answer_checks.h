@@ -6,11 +6,22 @@
 
 #include "clock/clock.h"
 #include "kit/fields.h"
+#include "lessons/misreading.h"
 
 void RandomTime(ClockTime& t);
 bool TimesClose(ClockTime a, ClockTime b, int tolerance);
 void TurnClockByKeys(ClockId id, InputCode& code, char& key);
 void ReadTime(ClockTime& t, InputCode& code);
-void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code);
+// told: what the page's text says of the target, for the hint of a second try.
+void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code, Told told = Told::Nothing,
+                      bool secondHand = false);
 void CheckDigitAnswer(char expected, InputCode& code);
-void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode& code);
+// asked: whether the pupil reads the time off a clock or types what the text asks.
+void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode& code, Asked asked = Asked::TypeAsked,
+                    Told told = Told::Nothing);
+
+// The hint line on a second try, on unless a teacher turned it off: after a
+// wrong first answer that shows one misreading, the row y 191..199 of the
+// bottom strip names the rule missed, until the second answer is judged.
+void SetHintsShown(bool shown);
+bool HintsShown();

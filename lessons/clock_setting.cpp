@@ -64,7 +64,7 @@ void ClockSettingPage(PageExit& exit) {
     CreateClock(83, 100, Radius, b);
     ShowClock(b, start);
     VecLines(1, 90, 184, 186);
-    CheckClockAnswer(b, targetB, code);
+    CheckClockAnswer(b, targetB, code, Told::QuarterTo);
     HideClock(b);  // clears (48, 65)-(118, 135)
     if (code == CodeLetterV) {
         ClearArea(0, 70, 319, 199);
@@ -91,7 +91,7 @@ void ClockSettingPage(PageExit& exit) {
     ShowClock(c, start);
     VecLine(1, 120, 208);
     VecLine(1, 130, 209);
-    CheckClockAnswer(c, targetC, code);
+    CheckClockAnswer(c, targetC, code, Told::Nothing, true);
     HideClock(c);  // clears (5, 105)-(75, 175)
     if (code == CodeLetterV) {
         ClearArea(0, 110, 319, 199);

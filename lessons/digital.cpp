@@ -25,7 +25,7 @@ void TypeNineteenPage(PageExit& exit) {
 
     const keys::Asking explained(keys::WithExplanation);  // 'v' explains
     InputCode code = CodeOther;
-    CheckTypedTime(40, 150, target, true, code);
+    CheckTypedTime(40, 150, target, true, code, Asked::TypeAsked, Told::Evening);
     switch (code) {
         case CodeLetterV:
             ClearArea(0, 10, 319, 199);
@@ -92,7 +92,7 @@ void TypeTenToTwelvePage(PageExit& exit) {
 
     const keys::Asking explained(keys::WithExplanation);  // 'v' explains
     InputCode code = CodeOther;
-    CheckTypedTime(30, 25, target, true, code);
+    CheckTypedTime(30, 25, target, true, code, Asked::TypeAsked, Told::TenToTwelve);
     switch (code) {
         case CodeLetterV:
             ClearArea(0, 0, 319, 60);

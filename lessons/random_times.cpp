@@ -37,7 +37,7 @@ void WhichClockPage(PageExit& exit) {
     VecLine(1, 40, 269);
 
     InputCode code = CodeRight;
-    CheckTypedTime(0, 0, HalfPastSix, false, code);
+    CheckTypedTime(0, 0, HalfPastSix, false, code, Asked::TypeAsked, Told::Morning);
     if (AnswerGivenAway(code)) {
         ClearArea(0, 10, 319, 60);
         VecLine(1, 30, 270);
@@ -127,7 +127,7 @@ void TypeTheTimePage(PageExit& exit) {
         FontLine(1, 110, 299);
         VecLine(1, 120, 300);
 
-        CheckTypedTime(0, 0, t, false, code);
+        CheckTypedTime(0, 0, t, false, code, Asked::ReadClock);
         if (AnswerGivenAway(code)) {
             VecLine(1, 130, 301);
             OutTextXY(110, 145,

@@ -8,6 +8,7 @@
 #include "clock/clock.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
+#include "lessons/answer_checks.h"
 #include "lessons/pages.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -99,6 +100,7 @@ int RunTutorial(const StartOptions& options) {
     LastExit = NextPage;
     TutorialFinished = false;
     StartTopicPage = TopicPage(options.topic);
+    SetHintsShown(options.hints);
 
     do {
         RunPass();

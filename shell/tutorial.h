@@ -16,6 +16,8 @@ struct StartOptions {
     // text: the program ends with its run-time error where it would read
     // the file (the browser: no tikoda.txt beside the page, or none it may read).
     int lessonTextError = 0;
+    // The hint line on a second try (off: every screen as without hints).
+    bool hints = true;
 };
 
 // True when n is a topic of the contents page (1..8): what a host's --topic takes.

@@ -47,7 +47,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: clock-tutorial-replay [--dir DIR] [--script FILE] [--shots OUTDIR] [--trace FILE] [--seed N] "
-    "[--fail-graphics] [--record FILE] [--topic N]\n";
+    "[--fail-graphics] [--record FILE] [--topic N] [--no-hints]\n";
 
 struct Arguments {
     std::optional<std::string> dir;
@@ -58,6 +58,7 @@ struct Arguments {
     std::optional<std::uint32_t> seed;
     int topic = 0;
     bool failGraphics = false;
+    bool hints = true;
     bool help = false;
 };
 
@@ -85,6 +86,10 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
         }
         if (arg == "--fail-graphics" && !inlineValue) {
             args.failGraphics = true;
+            continue;
+        }
+        if (arg == "--no-hints" && !inlineValue) {
+            args.hints = false;
             continue;
         }
         if (arg == "--help" && !inlineValue) {
@@ -221,5 +226,8 @@ int main(int argc, char** argv) {
         Complain("cannot write the recording " + *args.record + ": " + reason);
         return FailBeforeStart(trace);
     }
-    Halt(RunTutorial(args.topic));
+    StartOptions options;
+    options.topic = args.topic;
+    options.hints = args.hints;
+    Halt(RunTutorial(options));
 }

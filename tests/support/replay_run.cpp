@@ -122,6 +122,7 @@ ReplayRun RunReplay(std::string_view script, const ReplayOptions& options) {
         args.push_back(std::to_string(*options.seed));
     }
     if (options.failGraphics) args.emplace_back("--fail-graphics");
+    if (!options.hints) args.emplace_back("--no-hints");
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
 
     const fs::path errPath = folder / "stderr.txt";

@@ -24,6 +24,7 @@ struct ReplayOptions {
     std::string dir = CT_LESSON_DIR;        // --dir: where tikoda.txt is looked for
     std::optional<std::uint32_t> seed = 1;  // --seed (none: the time of day)
     bool failGraphics = false;              // --fail-graphics
+    bool hints = false;                     // without --no-hints: the original screens are the default
     std::vector<std::string> extraArgs;     // any further arguments, as given
 };
 

@@ -7,6 +7,7 @@
 
 #include "clock/clock.h"
 #include "kit/screen.h"
+#include "lessons/answer_checks.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
@@ -21,6 +22,7 @@ TestHost::TestHost() {
     InitClockUnit();
     SetRandomSeed(seed);
     PupilName = " ";
+    SetHintsShown(false);  // the original screens; a test of the hint line turns it on
 }
 
 TestHost::~TestHost() {
