@@ -28,13 +28,11 @@ std::string Existing(const std::string& path) {
     return "it is not a regular file but a FIFO, a device or a socket (a recording is a new file: give another name)";
 }
 
-}  // namespace
-
-bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program, std::string& reason) {
-    const std::string name(path);
+// The new file's descriptor, or -1 with the reason.
+int MakeNewFile(const std::string& name, std::string& reason) {
     if (name.empty()) {
         reason = "no file name";
-        return false;
+        return -1;
     }
     // O_EXCL: made here and now, or not at all (with O_CREAT it follows no
     // link); O_NONBLOCK: nothing it opens can make it wait.
@@ -43,10 +41,25 @@ bool StartRecording(platform::Host& inner, std::string_view path, std::string_vi
     if (fd < 0) {
         const int error = errno;
         reason = error == EEXIST ? Existing(name) : std::strerror(error);
-        return false;
     }
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordingOutput> NewOutputFile(std::string_view path, std::string& reason) {
+    const int fd = MakeNewFile(std::string(path), reason);
+    if (fd < 0) return nullptr;
+    return FileRecordingOutput(fd);
+}
+
+bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program,
+                    const RecordedSettings& settings, std::string& reason) {
+    const std::string name(path);
+    const int fd = MakeNewFile(name, reason);
+    if (fd < 0) return false;
     static std::optional<Recorder> recorder;
-    recorder.emplace(inner, fd, program, name);
+    recorder.emplace(inner, fd, program, name, settings);
     platform::InstallHost(&*recorder);
     return true;
 }
