@@ -96,7 +96,8 @@ TEST(ReplayScript, ErrorsNameTheirLine) {
         int line;
         std::string_view mentions;
     };
-    constexpr std::array<Bad, 27> Table{{
+    const std::string longShot = "shot " + std::string(252, 'a') + ".png\n";
+    const std::array<Bad, 28> Table{{
         {"keys a\npress b\n", 2, "unknown command \"press\""},
         {"Keys a\n", 1, "unknown command"},
         {"keys a\n\n# c\nkeys <Foo>\n", 4, "unknown key <Foo>"},
@@ -130,6 +131,7 @@ TEST(ReplayScript, ErrorsNameTheirLine) {
         {"hints\n", 1, "hints needs on or off"},
         {"hints no\n", 1, "hints needs on or off, not \"no\""},
         {"hints On\n", 1, "hints needs on or off"},
+        {longShot, 1, "shot needs a file name of at most 255 bytes"},
     }};
     for (const Bad& b : Table) {
         Script s;

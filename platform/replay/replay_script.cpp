@@ -120,6 +120,9 @@ namespace {
 std::optional<std::string> BadShotName(std::string_view name) {
     const bool named = name.size() > 4 && (name.ends_with(".png") || name.ends_with(".bin"));
     if (!named) return "shot needs a file name ending in .png or .bin, not " + Quoted(name);
+    if (name.size() > ShotNameMaxBytes) {
+        return "shot needs a file name of at most " + std::to_string(ShotNameMaxBytes) + " bytes, not " + Quoted(name);
+    }
     if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
         return "shot needs a plain file name, without a folder (shots go into the --shots folder), not " + Quoted(name);
     }

@@ -54,6 +54,9 @@ inline constexpr std::size_t QuoteMaxBytes = 200;
 // QuoteMaxBytes bytes only and then its length, when it is longer.
 std::string Quoted(std::string_view s);
 
+// The longest shot name: the longest file name a file system takes.
+inline constexpr std::size_t ShotNameMaxBytes = 255;
+
 // The settings a script gives (its seed, topic and hints lines), if any.
 struct ScriptSettings {
     std::optional<std::uint32_t> seed;
