@@ -106,8 +106,8 @@ void Recorder::Line(const std::string& text) {
 void Recorder::Failed(int error, std::string_view when) {
     if (failed_) return;
     failed_ = true;
-    ConsoleWriteLine(name_ + ": cannot write the recording " + path_ + std::string(when) + ": " + std::strerror(error) +
-                     " (the recording is not whole; the session goes on, exit status " +
+    ConsoleWriteLine(name_ + ": cannot write the recording " + Escaped(path_) + std::string(when) + ": " +
+                     std::strerror(error) + " (the recording is not whole; the session goes on, exit status " +
                      std::to_string(RecordingErrorExit) + " at its end)");
 }
 
