@@ -279,6 +279,16 @@ void AdvanceClock(ClockId id, ClockTime delta) {
     ClockResult = ClockOk;
 }
 
+bool IsClockShown(ClockId id) {
+    const ClockRec* c = Find(id);
+    return c && c->Shown;
+}
+
+bool ClockHasSecondHand(ClockId id) {
+    const ClockRec* c = Find(id);
+    return c && c->HasSeconds;
+}
+
 void HideClock(ClockId id) {
     ClockRec* c = Find(id);
     if (!c) {

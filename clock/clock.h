@@ -45,5 +45,9 @@ void MinuteHandLine(int x1, int y1, int x2, int y2);
 void HourHandLine(int x1, int y1, int x2, int y2);
 void DrawDigitalTime(int x, int y, ClockTime t);
 
+// Whether the clock in slot id is on the screen, and whether it has a second
+// hand (false for an empty slot): what turning its hands would show.
+bool IsClockShown(ClockId id);
+bool ClockHasSecondHand(ClockId id);
 // How many slots own a clock (the sequencer checks it is 0 between pages in test builds).
 int ClocksInUse();

@@ -25,10 +25,10 @@ void FlushKeys() {
     while (KeyPressed()) static_cast<void>(ReadKey());
 }
 
-void ReadText(std::string& s, int maxLen, InputCode& code) {
+void ReadText(std::string& s, int maxLen, InputCode& code, bool enterWhenEmpty) {
     s.clear();
     int count = 1;
-    keys::OfferField();
+    keys::OfferField(enterWhenEmpty);
     for (;;) {
         const char key = ReadKey();
         if (const auto end = keys::QuestionEnd(key)) {
@@ -42,6 +42,7 @@ void ReadText(std::string& s, int maxLen, InputCode& code) {
             code = CodeEnter;
             return;
         }
+        if (s.size() == 1 && !enterWhenEmpty) keys::OfferField(true);  // Enter acts now
     }
 }
 

@@ -25,7 +25,9 @@ inline constexpr NameKeyMapStrings NameKeyMap{
 inline bool EndedBySpecialKey(InputCode code) { return code == CodeComma || code == CodeLetterV || code == CodeOther; }
 
 void FlushKeys();
-void ReadText(std::string& s, int maxLen, InputCode& code);
+// enterWhenEmpty: Enter on the empty field is an answer (else the caller
+// refuses it, and the offer brings Enter only with the first character).
+void ReadText(std::string& s, int maxLen, InputCode& code, bool enterWhenEmpty = false);
 void ReadNumber(int x, int y, std::int16_t& value, int maxLen, InputCode& code);
 void ReadName(int x, int y, int maxLen, std::string& name);
 

@@ -24,33 +24,41 @@ std::string Joined(std::string_view a, std::string_view b, std::string_view c = 
 constexpr char EnterText[] = {Enter, 0};
 constexpr char EscText[] = {Esc, 0};
 
+void Send(platform::KeyOffer offer, std::string_view chars) {
+    offered.assign(chars);
+    offer.chars = offered;
+    platform::OfferKeys(offer);
+}
+
 }  // namespace
 
 void Offer(std::string_view chars, bool pgUp, bool goOn, std::span<const platform::TapRow> taps) {
-    offered.assign(chars);
-    platform::OfferKeys(platform::KeyOffer{offered, pgUp, goOn, taps});
+    Send(platform::KeyOffer{.pgUp = pgUp, .goOn = goOn, .taps = taps}, chars);
 }
 
 Asking::Asking(const Question& question) : outer_(current) { current = &question; }
 
 Asking::~Asking() { current = outer_; }
 
-void OfferField() {
-    const std::string_view enter = current->enter ? std::string_view(EnterText) : std::string_view();
-    Offer(Joined(current->digits, enter, current->extras), false, false, current->taps);
+void OfferField(bool hasText) {
+    const bool enter = current->enter && hasText;
+    Send(platform::KeyOffer{.field = current->enter && !hasText, .taps = current->taps},
+         Joined(current->digits, enter ? std::string_view(EnterText) : std::string_view(), current->extras));
 }
 
 void OfferName() { Offer(Joined(NameKeys, EnterText), false, false); }
 
-void OfferClockTurn(bool asked) {
-    constexpr char Turn[] = {TurnHour, TurnMinute, TurnSecond, Enter, 0};
-    Offer(Joined(Turn, asked ? current->extras : std::string_view()), false, false);
+void OfferClockTurn(std::string_view turns, bool asked) {
+    Send(platform::KeyOffer{.turning = !turns.empty()},
+         Joined(turns, EnterText, asked ? current->extras : std::string_view()));
 }
 
-void OfferPageEnd(bool clock) {
-    constexpr char Turn[] = {TurnHour, TurnMinute, TurnSecond, 0};
-    Offer(Joined(clock ? std::string_view(Turn) : std::string_view(), EscText), true, true);
+void OfferPageEnd(std::string_view turns) {
+    Send(platform::KeyOffer{.pgUp = true, .goOn = true, .still = turns.empty(), .turning = !turns.empty()},
+         Joined(turns, EscText));
 }
+
+void OfferAnimation() { Offer(EscText, true, true); }
 
 void OfferGoOn() { Offer({}, false, true); }
 

@@ -79,12 +79,15 @@ private:
 };
 
 // What acts at the next waits, told to the host.
+// The turn keys that act on a clock: "123", "12" (no second hand), or none
+// (no clock on the screen); the page says which (lessons' TurnKeys).
 void Offer(std::string_view chars, bool pgUp, bool goOn, std::span<const platform::TapRow> taps = {});
-void OfferField();                // a text or number field: its digits, Enter, the question's keys
-void OfferName();                 // the name field: its letters and Enter
-void OfferClockTurn(bool asked);  // 1, 2, 3 and Enter; the question's keys too when asked
-void OfferPageEnd(bool clock);    // go on, PgUp and Esc; 1, 2, 3 too when a clock turns there
-void OfferGoOn();                 // any key goes on (a pause, a praise)
-void OfferAnotherOrGoOn();        // 'n' for another exercise, any other key goes on
+void OfferField(bool hasText);  // a field: its digits, the question's keys, Enter once it has text
+void OfferName();               // the name field: its letters and Enter
+void OfferClockTurn(std::string_view turns, bool asked);  // the turns and Enter; the question's keys when asked
+void OfferPageEnd(std::string_view turns = {});           // go on, PgUp and Esc, and the turns; still without turns
+void OfferAnimation();                                    // a page that animates before its end: any key ends it
+void OfferGoOn();                                         // any key goes on (a pause, a praise)
+void OfferAnotherOrGoOn();                                // 'n' for another exercise, any other key goes on
 
 }  // namespace keys

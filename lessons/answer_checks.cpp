@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "kit/keys.h"
 #include "kit/screen.h"
@@ -14,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "store/lesson_text.h"
+#include "store/tally.h"
 
 namespace {
 
@@ -67,7 +69,23 @@ bool ReadTimeField(int labelLine, int lo, int hi, int& number, InputCode& code) 
 struct Try {
     bool right = false;
     std::optional<ClockTime> time;
+    std::string given;  // the answer as the session's tally keeps it
 };
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// A time as the tally writes it: 7:05, or 2:00:02 with the seconds.
+std::string TimeText(ClockTime t, bool seconds) {
+    std::string text = std::to_string(t.hour) + ":" + TwoDigits(t.minute);
+    if (seconds) text += ":" + TwoDigits(t.second);
+    return text;
+}
+
+tally::Outcome EndedOutcome(InputCode code) {
+    if (code == CodeComma) return tally::Outcome::AnswerShown;
+    if (code == CodeLetterV) return tally::Outcome::Explained;
+    return tally::Outcome::Skipped;
+}
 
 // The hint row of the second try, while it shows.
 class HintRow {
@@ -75,10 +93,12 @@ public:
     // Shows the hint of a wrong first answer, if it names one misreading.
     void Show(const std::optional<Question>& question, const std::optional<ClockTime>& answer) {
         if (!hintsShown || !question || !answer) return;
-        const int line = HintLine(ClassifyMisreading(*question, *answer), *question);
+        const Misreading misreading = ClassifyMisreading(*question, *answer);
+        const int line = HintLine(misreading, *question);
         if (line == 0 || LessonText(line).empty()) return;  // an empty slot: no line
         VecLine(HintX, HintTop, line);
         shown_ = true;
+        tally::HintShown(MisreadingName(misreading));
     }
     // Before the second answer is judged: the screens from the verdict on are
     // those of a second try without a hint.
@@ -98,19 +118,29 @@ private:
 // the hint of the misreading it shows, if any. Every way out leaves the
 // bottom strip cleared.
 template <typename Ask>
-void TwoTries(int secondTryLine, InputCode& code, const std::optional<Question>& question, Ask ask) {
+void TwoTries(int secondTryLine, InputCode& code, const std::optional<Question>& question, tally::Kind kind,
+              std::string asked, Ask ask) {
     HintRow hint;
+    tally::QuestionAsked(kind, std::move(asked));
     for (int attempt = 1;; ++attempt) {
         const Try answer = ask(code, hint);
-        if (EndedBySpecialKey(code)) break;
+        if (EndedBySpecialKey(code)) {
+            tally::QuestionEnded(EndedOutcome(code));
+            break;
+        }
+        tally::TryAnswered(answer.given);
         if (answer.right) {
+            tally::QuestionEnded(attempt == 1 ? tally::Outcome::RightFirst : tally::Outcome::RightSecond);
             ShowCorrect();
             code = CodeRight;
             break;
         }
         ShowWrong();
         code = CodeWrong;
-        if (attempt == 2) break;
+        if (attempt == 2) {
+            tally::QuestionEnded(tally::Outcome::WrongTwice);
+            break;
+        }
         ClearBottomBar();
         FontLine(PromptX, PromptY, secondTryLine);
         hint.Show(question, answer.time);
@@ -130,6 +160,12 @@ void RandomTime(ClockTime& t) {
 bool TimesClose(ClockTime a, ClockTime b, int tolerance) {
     // Seconds do not count, and there is no wrap-around at 12 or 24.
     return std::abs(MinutesSinceMidnight(a) - MinutesSinceMidnight(b)) <= tolerance;
+}
+
+std::string_view TurnKeys(ClockId id) {
+    if (!IsClockShown(id)) return {};
+    static constexpr char Turns[] = {keys::TurnHour, keys::TurnMinute, keys::TurnSecond, 0};
+    return ClockHasSecondHand(id) ? std::string_view(Turns) : std::string_view(Turns, 2);
 }
 
 void TurnClockByKeys(ClockId id, InputCode& code, char& key) {
@@ -166,33 +202,36 @@ void ReadTime(ClockTime& t, InputCode& code) {
 void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code, Told told, bool secondHand) {
     // The clock keeps the time the pupil set for the second try.
     const Question question{Asked::SetClock, target, secondHand, told};
-    TwoTries(LineClockSecondTry, code, question, [&](InputCode& asked, HintRow& hint) {
-        char key = 0;
-        keys::OfferClockTurn(true);
-        TurnClockByKeys(id, asked, key);
-        hint.Clear();
-        if (EndedBySpecialKey(asked)) return Try{};  // the clock is not judged
-        ClockTime shown;
-        GetClockTime(id, shown);
-        return Try{TimesClose(shown, target, Tolerance), shown};
-    });
+    TwoTries(LineClockSecondTry, code, question, tally::Kind::SetClock, TimeText(target, secondHand),
+             [&](InputCode& asked, HintRow& hint) {
+                 char key = 0;
+                 keys::OfferClockTurn(TurnKeys(id), true);
+                 TurnClockByKeys(id, asked, key);
+                 hint.Clear();
+                 if (EndedBySpecialKey(asked)) return Try{};  // the clock is not judged
+                 ClockTime shown;
+                 GetClockTime(id, shown);
+                 return Try{TimesClose(shown, target, Tolerance), shown, TimeText(shown, secondHand)};
+             });
 }
 
 void CheckDigitAnswer(char expected, InputCode& code) {
-    TwoTries(LineDigitSecondTry, code, std::nullopt, [&](InputCode& asked, HintRow&) {
-        ClearArea(140, 180, 160, 190);
-        FontLine(LabelX, LabelY, LineDigitLabel);
-        MoveTo(FieldX, FieldY);
-        std::string text;
-        ReadText(text, 1, asked);
-        // A wrong character, or Enter on the empty field, is wrong.
-        return Try{!text.empty() && text[0] == expected, std::nullopt};
-    });
+    TwoTries(LineDigitSecondTry, code, std::nullopt, tally::Kind::Digit, std::string(1, expected),
+             [&](InputCode& asked, HintRow&) {
+                 ClearArea(140, 180, 160, 190);
+                 FontLine(LabelX, LabelY, LineDigitLabel);
+                 MoveTo(FieldX, FieldY);
+                 std::string text;
+                 ReadText(text, 1, asked, true);
+                 // A wrong character, or Enter on the empty field, is wrong.
+                 return Try{!text.empty() && text[0] == expected, std::nullopt, text};
+             });
 }
 
 void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode& code, Asked asked, Told told) {
     const Question question{asked, target, false, told};
-    TwoTries(LineTypedSecondTry, code, question, [&](InputCode& ended, HintRow& hint) {
+    const tally::Kind kind = asked == Asked::ReadClock ? tally::Kind::ReadClock : tally::Kind::TypeAsked;
+    TwoTries(LineTypedSecondTry, code, question, kind, TimeText(target, false), [&](InputCode& ended, HintRow& hint) {
         ClockTime typed;
         ReadTime(typed, ended);
         hint.Clear();
@@ -200,7 +239,7 @@ void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode&
         const bool right = TimesClose(typed, target, Tolerance);
         // A right time is shown as a read-out before the praise.
         if (right && showDigital) DrawDigitalTime(x, y, typed);
-        return Try{right, typed};
+        return Try{right, typed, TimeText(typed, false)};
     });
 }
 

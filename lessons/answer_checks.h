@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "clock/clock.h"
 #include "kit/fields.h"
@@ -10,6 +11,9 @@
 
 void RandomTime(ClockTime& t);
 bool TimesClose(ClockTime a, ClockTime b, int tolerance);
+// The turn keys that act on the clock: "123", "12" without a second hand,
+// none when it is not on the screen.
+std::string_view TurnKeys(ClockId id);
 void TurnClockByKeys(ClockId id, InputCode& code, char& key);
 void ReadTime(ClockTime& t, InputCode& code);
 // told: what the page's text says of the target, for the hint of a second try.

@@ -81,7 +81,7 @@ void HourOffsetPage(PageExit& exit) {
             FontLine(140, 135, 337);
             InputCode code = CodeOther;
             char ended = 0;  // the key that ends the turning is used up
-            keys::OfferClockTurn(false);
+            keys::OfferClockTurn(TurnKeys(h), false);
             TurnClockByKeys(h, code, ended);
             GetClockTime(h, home);
         } else if (key == keys::Space || key == keys::Enter) {

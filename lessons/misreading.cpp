@@ -117,3 +117,19 @@ int HintLine(Misreading misreading, const Question& question) {
     }
     return 0;
 }
+
+std::string_view MisreadingName(Misreading misreading) {
+    // In the order of the enumeration.
+    constexpr std::array<std::string_view, 9> Names{
+        "",
+        "next-hour",
+        "hour-before",
+        "hands-swapped",
+        "numeral-as-minutes",
+        "twelve-hours-off",
+        "five-minutes-off",
+        "to-as-past",
+        "hour-and-minute-keys",
+    };
+    return Names.at(static_cast<std::size_t>(misreading));
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "clock/clock.h"
 
@@ -46,6 +47,9 @@ enum class Misreading : std::uint8_t {
 // None when it fits none, more than one, or is right (within the checks'
 // tolerance of 2 minutes).
 Misreading ClassifyMisreading(const Question& question, ClockTime answer);
+
+// A misreading's name for the session's summary ("next-hour"; "" for None).
+std::string_view MisreadingName(Misreading misreading);
 
 // The lesson line of the hint for a misreading of this question; 0 for none.
 int HintLine(Misreading misreading, const Question& question);

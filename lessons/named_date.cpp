@@ -67,6 +67,9 @@ void DateEntryPage(PageExit& exit) {
     } while (!InRange(day, 1, 31));
 
     if (!EndedBySpecialKey(code)) {
+        // The month and the year are asked again after any of those keys: none is offered.
+        constexpr keys::Question Asked{.extras = ""};
+        const keys::Asking again(Asked);
         VecLine(1, 40, 390);
         VecLine(1, 50, 400);
         do {

@@ -38,7 +38,7 @@ void FinishPageEnd(char key, PageExit& exit) {
 }  // namespace
 
 void PageEnd(PageExit& exit) {
-    keys::OfferPageEnd(false);
+    keys::OfferPageEnd();
     FinishPageEnd(ReadKey(), exit);
 }
 
@@ -46,7 +46,7 @@ void ClockPageEnd(ClockId id, PageExit& exit) {
     // 1, 2 and 3 turn the clock; the first other key is the page-end key.
     InputCode code = CodeOther;
     char key = 0;
-    keys::OfferPageEnd(true);
+    keys::OfferPageEnd(TurnKeys(id));
     TurnClockByKeys(id, code, key);
     DisposeClock(id);  // its picture stays on the screen
     FinishPageEnd(key, exit);

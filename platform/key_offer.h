@@ -18,9 +18,12 @@ struct TapRow {
 };
 
 struct KeyOffer {
-    std::string_view chars;          // the characters whose keys act now, in no particular order
+    std::string_view chars{};        // the characters whose keys act now, in no particular order
     bool pgUp = false;               // PgUp acts (back one page)
     bool goOn = false;               // any other key goes on (a page end, a pause, a praise); Enter does
+    bool still = false;              // a page end with nothing moving or to turn: a tap on the picture goes on
+    bool turning = false;            // the digits among chars turn a clock's hands (a held one may repeat)
+    bool field = false;              // a field still empty: Enter acts once a character is typed
     std::span<const TapRow> taps{};  // rows of the picture that stand for keys
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/summary.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ std::string CodeLocation() {
 }  // namespace
 
 void Halt(int code) {
+    platform::SessionEnded(platform::CurrentHost().NowMs());
     platform::CurrentHost().Finish(code);
     std::fflush(nullptr);
     std::exit(code);  // which flushes the C++ streams too, as a return from main would

@@ -4,3 +4,5 @@
 #include "platform/host.h"
 
 void Delay(unsigned ms) { platform::CurrentHost().Wait(ms); }
+
+std::uint64_t ElapsedMs() { return platform::CurrentHost().NowMs(); }

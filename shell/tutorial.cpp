@@ -13,11 +13,15 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
+#include "platform/summary.h"
 #include "platform/system.h"
+#include "platform/timer.h"
 #include "shell/contents.h"
 #include "shell/page_table.h"
+#include "shell/summary.h"
 #include "store/lesson_text.h"
 #include "store/pupil.h"
+#include "store/tally.h"
 
 namespace {
 
@@ -44,6 +48,7 @@ void RunPass() {
         LastExit = NextPage;
     } else if (page == 0) {
         NotePage(0);
+        tally::PageShown(0, ElapsedMs());
         GreetingPage(LastExit);
         CheckRegistryEmpty(0);
     } else if (page == 1 && StartTopicPage != 0) {
@@ -52,12 +57,14 @@ void RunPass() {
         LastExit = NextPage;
     } else if (page == 1) {
         NotePage(1);
+        tally::PageShown(1, ElapsedMs());
         PageNumber = static_cast<std::int16_t>(ContentsPage() - 1);
         LastExit = NextPage;
         CheckRegistryEmpty(1);
     } else if (page >= FirstLessonPage && page <= LastLessonPage) {
         NotePage(page);
-        keys::OfferPageEnd(false);  // what a page that animates before its end takes
+        tally::PageShown(page, ElapsedMs());
+        keys::OfferAnimation();  // what a page that animates before its end takes
         LessonPages[static_cast<std::size_t>(page)](LastExit);
         CheckRegistryEmpty(page);
     } else if (page == EndOfTutorialPage) {
@@ -101,6 +108,8 @@ int RunTutorial(const StartOptions& options) {
     TutorialFinished = false;
     StartTopicPage = TopicPage(options.topic);
     SetHintsShown(options.hints);
+    tally::Reset(ElapsedMs());
+    platform::SetSummaryComposer(ComposeSummary);
 
     do {
         RunPass();

@@ -16,15 +16,6 @@ namespace {
 
 using namespace pagecheck;
 
-// The keys of a typed time: the hour, Enter, the minute, Enter.
-std::string Typed(int hour, int minute) {
-    std::string keys = "keys";
-    for (char c : std::to_string(hour)) keys += std::string(" ") + c;
-    keys += " <Enter>";
-    for (char c : std::to_string(minute)) keys += std::string(" ") + c;
-    return keys + " <Enter>\n";
-}
-
 // A clock turned from 12:00 by so many hours and minutes, then Enter.
 std::string Turned(int hours, int minutes) {
     std::string keys = "keys";
@@ -52,23 +43,23 @@ struct Case {
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {"page 16: next hour", ToPage16Clock, Typed(6, 51), 391, Typed(5, 51)},
-        {"page 16: hour before", ToPage16Clock, Typed(4, 51), 393, Typed(4, 51)},
-        {"page 16: hands swapped", ToPage16Clock, Typed(10, 29), 394, Typed(5, 51)},
-        {"page 16: numeral as the minutes", ToPage16Clock, Typed(5, 10), 396, Typed(1, 1)},
-        {"page 16: 12 hours on", ToPage16Clock, Typed(17, 51), 397, Typed(5, 51)},
-        {"page 16: five minutes off", ToPage16Clock, Typed(5, 46), 192, Typed(5, 51)},
-        {"page 16: to as past", ToPage16Clock, Typed(6, 9), 191, Typed(5, 51)},
-        {"page 16: fits nothing", ToPage16Clock, Typed(9, 20), 0, Typed(5, 51)},
+        {"page 16: next hour", ToPage16Clock, TypedTime(6, 51), 391, TypedTime(5, 51)},
+        {"page 16: hour before", ToPage16Clock, TypedTime(4, 51), 393, TypedTime(4, 51)},
+        {"page 16: hands swapped", ToPage16Clock, TypedTime(10, 29), 394, TypedTime(5, 51)},
+        {"page 16: numeral as the minutes", ToPage16Clock, TypedTime(5, 10), 396, TypedTime(1, 1)},
+        {"page 16: 12 hours on", ToPage16Clock, TypedTime(17, 51), 397, TypedTime(5, 51)},
+        {"page 16: five minutes off", ToPage16Clock, TypedTime(5, 46), 192, TypedTime(5, 51)},
+        {"page 16: to as past", ToPage16Clock, TypedTime(6, 9), 191, TypedTime(5, 51)},
+        {"page 16: fits nothing", ToPage16Clock, TypedTime(9, 20), 0, TypedTime(5, 51)},
         {"page 8: the minute key for the hours", pages::ToPage8, Turned(0, 7), 395, Turned(7, 0)},
         {"page 8: the hands swapped", pages::ToPage8, Turned(0, 35), 395, Turned(7, 0)},
         {"page 8: fits nothing", pages::ToPage8, Turned(3, 0), 0, Turned(0, 0)},
         {"page 10: the minute key for the hours", pages::ToPage10, Turned(0, 9), 395, Turned(9, 0)},
         {"page 12: the long hand on 5", pages::ToPage12, Turned(3, 25), 396, Turned(0, 40)},
         {"page 12: quarter to as quarter past", ToPage12Task2, Turned(3, 15), 190, Turned(11, 30)},
-        {"page 9: seven in the evening as 7", pages::ToPage9, Typed(7, 0), 398, Typed(19, 0)},
-        {"page 11: ten to twelve as 12:50", pages::ToPage11, Typed(12, 50), 392, Typed(11, 50)},
-        {"page 15: half past six in the morning as 18:30", ToPage15, Typed(18, 30), 399, Typed(6, 30)},
+        {"page 9: seven in the evening as 7", pages::ToPage9, TypedTime(7, 0), 398, TypedTime(19, 0)},
+        {"page 11: ten to twelve as 12:50", pages::ToPage11, TypedTime(12, 50), 392, TypedTime(11, 50)},
+        {"page 15: half past six in the morning as 18:30", ToPage15, TypedTime(18, 30), 399, TypedTime(6, 30)},
     };
     return cases;
 }

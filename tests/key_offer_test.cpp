@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit/fields.h"
 #include "kit/keys.h"
@@ -63,7 +64,8 @@ bool Acts(const TestHost::Offered& offer, char ch) {
     return offer.chars.find(ch) != std::string::npos || offer.goOn;
 }
 
-TEST(KeyOffer, EveryKeyOfTheWholeRoadIsOfferedWhenItIsRead) {
+// The whole road through the tutorial, by keys (the benchmark's script).
+void RunTheWholeRoad(TestHost& host) {
     std::ifstream file(std::filesystem::path(CT_SOURCE_DIR) / "bench" / "full_run_realtime.txt");
     ASSERT_TRUE(file) << "the road's script";
     std::stringstream script;
@@ -71,12 +73,16 @@ TEST(KeyOffer, EveryKeyOfTheWholeRoadIsOfferedWhenItIsRead) {
 
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(CT_LESSON_DIR);  // the program opens tikoda.txt by its bare name
-    TestHost host;
     PressScript(host, script.str());
     EXPECT_EQ(RunTutorial(), 0);
     std::filesystem::current_path(here);
     EXPECT_EQ(host.KeysLeft(), 0u);
     EXPECT_EQ(host.Events("page 23").size(), 1u);
+}
+
+TEST(KeyOffer, EveryKeyOfTheWholeRoadIsOfferedWhenItIsRead) {
+    TestHost host;
+    RunTheWholeRoad(host);
 
     std::size_t next = 0;
     int checked = 0;
@@ -97,6 +103,99 @@ TEST(KeyOffer, EveryKeyOfTheWholeRoadIsOfferedWhenItIsRead) {
         ++checked;
     }
     EXPECT_GT(checked, 150);
+}
+
+// The offers of the road's pages, by the page they were made on.
+std::vector<std::vector<const TestHost::Offered*>> OffersByPage(const TestHost& host) {
+    std::vector<std::vector<const TestHost::Offered*>> pages(24);
+    int page = -1;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= host.events.size(); ++i) {
+        while (next < host.offers.size() && host.offers[next].at <= i) {
+            if (page >= 0) pages[static_cast<std::size_t>(page)].push_back(&host.offers[next]);
+            ++next;
+        }
+        if (i < host.events.size() && host.events[i].rfind("page ", 0) == 0) page = std::stoi(host.events[i].substr(5));
+    }
+    return pages;
+}
+
+// No key is offered that would do nothing: no second-hand key on a clock
+// without one, no turn of a clock that is gone, no Enter on an empty field
+// that refuses it, no skip where a field is only asked again; and a tap on
+// the picture goes on only at a page end where nothing moves or turns.
+TEST(KeyOffer, TheRoadsOffersHoldOnlyKeysThatAct) {
+    TestHost host;
+    RunTheWholeRoad(host);
+    const auto pages = OffersByPage(host);
+    ASSERT_FALSE(pages[0].empty());
+    ASSERT_FALSE(pages[8].empty());
+    ASSERT_FALSE(pages[21].empty());
+
+    // The greeting's clock has a second hand and turns at its end: 1, 2, 3, no tap.
+    const TestHost::Offered& greetingEnd = *pages[0].back();
+    EXPECT_EQ(greetingEnd.chars, "123\x1b");
+    EXPECT_TRUE(greetingEnd.turning);
+    EXPECT_FALSE(greetingEnd.still);
+
+    // The clocks of pages 8 and 10 have no second hand; page 8's is gone at its end.
+    for (const int page : {8, 10}) {
+        int turns = 0;
+        for (const TestHost::Offered* o : pages[static_cast<std::size_t>(page)]) {
+            if (!o->turning) continue;
+            ++turns;
+            EXPECT_EQ(o->chars.find('3'), std::string::npos) << "page " << page << ": " << o->chars;
+            EXPECT_NE(o->chars.find('2'), std::string::npos) << "page " << page << ": " << o->chars;
+        }
+        EXPECT_GE(turns, 1) << "page " << page;
+    }
+    EXPECT_EQ(pages[8].back()->chars, "\x1b");
+    EXPECT_TRUE(pages[8].back()->still);
+    EXPECT_FALSE(pages[8].back()->turning);
+
+    // Page 21: the day's field may be skipped; the month's and the year's are asked again.
+    std::vector<const TestHost::Offered*> fields;
+    for (const TestHost::Offered* o : pages[21]) {
+        if (o->chars.find('0') != std::string::npos) fields.push_back(o);
+    }
+    ASSERT_GE(fields.size(), 3u);
+    EXPECT_NE(fields.front()->chars.find(' '), std::string::npos);
+    EXPECT_EQ(fields.back()->chars.find(' '), std::string::npos) << fields.back()->chars;
+
+    // Everywhere: an empty field that refuses Enter does not offer it, and
+    // says Enter comes; a clock that turns is never a still page end; the
+    // still page ends are the pages that end by PageEnd.
+    int stillEnds = 0;
+    for (const TestHost::Offered& o : host.offers) {
+        if (o.field) {
+            EXPECT_EQ(o.chars.find('\r'), std::string::npos) << o.chars;
+        }
+        if (o.still) {
+            ++stillEnds;
+            EXPECT_TRUE(o.goOn && o.pgUp && !o.turning) << o.chars;
+        }
+    }
+    EXPECT_GT(stillEnds, 10);
+}
+
+TEST(KeyOffer, AnEmptyNumberFieldOffersEnterWithItsFirstDigit) {
+    TestHost host;
+    std::int16_t value = 0;
+    InputCode code = CodeRight;
+    host.Press('4');
+    host.Press(keys::Enter);
+    ReadNumber(10, 10, value, 2, code);
+    EXPECT_EQ(value, 4);
+    ASSERT_EQ(host.offers.size(), 2u);
+    EXPECT_EQ(host.offers[0].chars, "0123456789, ");
+    EXPECT_TRUE(host.offers[0].field);
+    EXPECT_EQ(host.offers[1].chars, "0123456789\r, ");
+    EXPECT_FALSE(host.offers[1].field);
+    // ... made once the first digit was read, before Enter was.
+    const auto keysBefore =
+        std::count_if(host.events.begin(), host.events.begin() + static_cast<long>(host.offers[1].at),
+                      [](const std::string& e) { return e.rfind("key ", 0) == 0; });
+    EXPECT_EQ(keysBefore, 1);
 }
 
 TEST(KeyOffer, PageEndsNamesAndQuestionsOfferTheirKeys) {

@@ -194,8 +194,8 @@ std::map<int, Row> ReadLayout() {
 // A key of a run: a character, or a key without one (its scan code), pressed
 // `after` ms after the key before it was read. `{clock}` stands for the
 // number of the clock that page 15's read-out shows, `{time}` for the
-// hours, Enter, the minutes and Enter of page 16's clock: both are known
-// only once the page has drawn them.
+// hours, Enter, the minutes and Enter of page 16's clock, `{halfday}` the
+// same with 12 hours more: all are known only once the page has drawn them.
 struct Key {
     char ch = 0;
     std::uint8_t scan = 0;
@@ -295,9 +295,10 @@ private:
                     break;
                 }
             }
-        } else if (k.special == "{time}" && draws.size() >= 3) {
+        } else if ((k.special == "{time}" || k.special == "{halfday}") && draws.size() >= 3) {
             const auto& d = draws;
-            typed = std::to_string(d[d.size() - 3].second + 1) + "\r" + std::to_string(d[d.size() - 2].second) + "\r";
+            const int hour = d[d.size() - 3].second + 1 + (k.special == "{halfday}" ? 12 : 0);
+            typed = std::to_string(hour) + "\r" + std::to_string(d[d.size() - 2].second) + "\r";
         }
         if (typed.empty()) ADD_FAILURE() << k.special << " has no draws to stand for";
         for (std::size_t i = 0; i < typed.size(); ++i) Press(typed[i], i == 0 ? k.after : 0);
@@ -379,6 +380,59 @@ wait 10500 keys <Enter>
 wait 3000 keys <Enter>
 )";
 
+// The right answers, each time question first answered with a misreading
+// that names a hint (the minute key for the hours, an evening hour typed as
+// in the morning, the numeral as the minutes, 12 hours off...), then right:
+// RightAnswers with some of its lines played as two tries.
+const std::string& Misreadings() {
+    static const std::string keys = [] {
+        const auto turns = [](int hours, int minutes) {
+            std::string k = "keys";
+            for (int i = 0; i < hours; ++i) k += " 1";
+            for (int i = 0; i < minutes; ++i) k += " 2";
+            return k + " <Enter>";
+        };
+        const std::array<std::pair<std::string_view, std::string>, 7> twoTries{{
+            // page 8: 12:07, then on to 7:00
+            {"wait 1500 keys 1 1 1 1 1 1 1 <Enter>", "wait 1500 " + turns(0, 7) + "\nwait 10500 " + turns(6, 53)},
+            // page 9: seven in the evening as 7:00
+            {"wait 1500 keys 1 9 <Enter> 0 <Enter>",
+             "wait 1500 keys 7 <Enter> 0 <Enter>\nwait 10500 keys 1 9 <Enter> 0 <Enter>"},
+            // page 10: 12:09, then on to 9:00
+            {"wait 1500 keys 1 1 1 1 1 1 1 1 1 <Enter>", "wait 1500 " + turns(0, 9) + "\nwait 10500 " + turns(8, 51)},
+            // page 11: ten to twelve as 12:50
+            {"wait 1500 keys 1 1 <Enter> 5 0 <Enter>",
+             "wait 1500 keys 1 2 <Enter> 5 0 <Enter>\nwait 10500 keys 1 1 <Enter> 5 0 <Enter>"},
+            // page 12: the long hand on 5 (3:25), then on to 3:05
+            {"wait 1500 keys 1 1 1 2 2 2 2 2 <Enter>", "wait 1500 " + turns(3, 25) + "\nwait 10500 " + turns(11, 40)},
+            // page 15: half past six in the morning as 18:30
+            {"wait 1500 keys 6 <Enter> 3 0 <Enter>",
+             "wait 1500 keys 1 8 <Enter> 3 0 <Enter>\nwait 10500 keys 6 <Enter> 3 0 <Enter>"},
+            // page 16: its clock 12 hours on
+            {"wait 10500 keys {time}", "wait 10500 keys {halfday}\nwait 10500 keys {time}"},
+        }};
+        std::string out;
+        std::string_view rest = RightAnswers;
+        std::vector<bool> used(twoTries.size());
+        while (!rest.empty()) {
+            const auto end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            std::string played(line);
+            for (std::size_t i = 0; i < twoTries.size(); ++i) {
+                if (!used[i] && twoTries[i].first == line) {
+                    played = twoTries[i].second;
+                    used[i] = true;
+                    break;
+                }
+            }
+            out += played + "\n";
+        }
+        return out;
+    }();
+    return keys;
+}
+
 struct PupilRun {
     const char* name;
     std::string_view keys;  // then the habit, to the end
@@ -387,12 +441,13 @@ struct PupilRun {
 
 // Every run starts with the name דן and goes from the contents page's first
 // topic to the end.
-constexpr std::array<PupilRun, 5> Runs{{
+const std::array<PupilRun, 6> Runs{{
     {"right answers", RightAnswers, ","},
     {"the answer key everywhere", "keys s i <Enter>", ","},
     {"the explanation key everywhere", "keys s i <Enter>", "v"},
     {"the space bar everywhere", "keys s i <Enter>", " "},
     {"wrong answers (1 and Enter)", "keys s i <Enter>", "1\r"},
+    {"misreadings first, with hints", Misreadings(), ","},
 }};
 
 std::vector<Drawn> RecordRun(const PupilRun& run) {
@@ -608,6 +663,12 @@ std::string Describe(const Box& b) {
            std::to_string(b.y2) + ")";
 }
 
+// The screen box a fill clears.
+Box FillBox(const Drawn& d) {
+    return {d.viewX + std::min(d.x, d.x2), d.viewY + std::min(d.y, d.y2), d.viewX + std::max(d.x, d.x2),
+            d.viewY + std::max(d.y, d.y2)};
+}
+
 // The screen box of a text's letters (its blanks wipe nothing and need no room).
 std::optional<Box> LettersBox(const Drawn& d) {
     const auto first = d.text.find_first_not_of(' ');
@@ -669,8 +730,7 @@ void JudgeSecondTries(const std::vector<Drawn>& drawn, const std::vector<Chain>&
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const Drawn& d = drawn[i];
         if (d.kind == Kind::Fill) {
-            const Box fill{d.viewX + std::min(d.x, d.x2), d.viewY + std::min(d.y, d.y2), d.viewX + std::max(d.x, d.x2),
-                           d.viewY + std::max(d.y, d.y2)};
+            const Box fill = FillBox(d);
             std::erase_if(screen, [&](const Shown& s) {
                 if (!s.box.Meets(fill)) return false;
                 wipedBy[s.drawnAt] = fill;
@@ -758,6 +818,72 @@ TEST(LayoutGuard, EveryPageThatAsksAgainKeepsTheQuestionOnTheScreen) {
     // The wrong answers reach the second try on these pages at least.
     for (const int page : {8, 10, 11, 12, 14, 15, 16})
         EXPECT_TRUE(pagesAskingAgain.contains(page)) << "page " << page << " was never seen asking again";
+}
+
+// ---- the hint row --------------------------------------------------------------
+
+bool HintLineNumber(int n) { return (n >= 190 && n <= 192) || (n >= 391 && n <= 399); }
+
+// A hint stands in the bottom row (y 191..199) during a second try: nothing
+// else is drawn into that row while it stands, and a fill wipes it before the
+// verdict (the praise, line 443, or the reproach, line 444) is drawn.
+void JudgeHintRows(const std::vector<Drawn>& drawn, const std::vector<Chain>& chains,
+                   std::map<std::string, std::string>& problems, std::set<int>& hintsSeen) {
+    const Box row{0, 191, 319, 199};
+    Shown hint;
+    bool standing = false;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const Drawn& d = drawn[i];
+        if (d.kind == Kind::Fill) {
+            const Box fill = FillBox(d);
+            if (standing && fill.x1 <= hint.box.x1 && fill.x2 >= hint.box.x2 && fill.y1 <= hint.box.y1 &&
+                fill.y2 >= hint.box.y2)
+                standing = false;
+            continue;
+        }
+        if (d.kind != Kind::Text) continue;
+        const auto box = LettersBox(d);
+        if (!box) continue;
+        const auto lines = LinesIn(d, chains);
+        const bool isHint = lines.size() == 1 && HintLineNumber(lines[0]);
+        const std::string where = "page " + std::to_string(d.page) + ", ";
+        if (isHint) {
+            hintsSeen.insert(lines[0]);
+            if (!row.Meets(*box) || box->y1 < row.y1)
+                problems.emplace("row " + std::to_string(lines[0]), where + "hint line " + std::to_string(lines[0]) +
+                                                                        " at " + Describe(*box) +
+                                                                        " is not in the hint row " + Describe(row));
+            hint = Shown{lines[0], *box, i};
+            standing = true;
+            continue;
+        }
+        if (!standing) continue;
+        const bool verdict = std::find(lines.begin(), lines.end(), 443) != lines.end() ||
+                             std::find(lines.begin(), lines.end(), 444) != lines.end();
+        if (verdict) {
+            problems.emplace("verdict " + std::to_string(hint.line),
+                             where + "hint line " + std::to_string(hint.line) + " still stands at the verdict");
+        } else if (box->Meets(row)) {
+            problems.emplace("over " + std::to_string(hint.line), where + "a text at " + Describe(*box) +
+                                                                      " is drawn into the row of hint line " +
+                                                                      std::to_string(hint.line));
+        }
+    }
+}
+
+TEST(LayoutGuard, EveryHintStandsAloneInItsRowAndIsGoneByTheVerdict) {
+    const auto rows = ReadLayout();
+    std::map<std::string, std::string> problems;
+    std::set<int> hintsSeen;
+    for (const PupilRun& run : Runs) {
+        const auto drawn = RecordRun(run);
+        JudgeHintRows(drawn, Chains(rows), problems, hintsSeen);
+    }
+    for (const auto& [key, message] : problems) ADD_FAILURE() << message;
+    // page 8 and 10's minute key, 9's evening, 11's next hour, 12's numeral,
+    // 15's morning, 16's 12 hours
+    for (const int line : {395, 398, 392, 396, 399, 397})
+        EXPECT_TRUE(hintsSeen.contains(line)) << "hint line " << line << " was never shown";
 }
 
 // The guard itself: page 14's question drawn in the bottom strip, as it once

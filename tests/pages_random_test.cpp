@@ -16,16 +16,6 @@ using namespace pagecheck;
 
 constexpr ClockTime HalfPastSix{6, 30, 0};
 
-// Types a time into the two fields of a typed-time answer: the hour, Enter,
-// the minute, Enter.
-std::string TypedTime(int hour, int minute) {
-    std::string keys = "keys";
-    for (char c : std::to_string(hour)) keys += std::string(" ") + c;
-    keys += " <Enter>";
-    for (char c : std::to_string(minute)) keys += std::string(" ") + c;
-    return keys + " <Enter>\n";
-}
-
 // After an answer that shows the praise or the reproach: a key that ends the
 // prompt (and is discarded with it), then a shot when the next key comes.
 std::string DismissAndShoot(const std::string& shot) { return "wait 1\nkeys x\nwait 1\nshot " + shot + "\n"; }

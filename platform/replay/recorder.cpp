@@ -64,8 +64,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RecordingOutput> FileRecordingOutput(int fd) { return std::make_unique<FileOutput>(fd); }
-
 Recorder::Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path,
                    const RecordedSettings& settings)
     : Recorder(inner, std::make_unique<FileOutput>(fd), program, path, settings) {}

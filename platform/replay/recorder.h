@@ -55,10 +55,6 @@ public:
     virtual int Close() = 0;                       // once, at the end
 };
 
-// A RecordingOutput over a file open for writing (owned; closed by Close or
-// at the end): every write checked, and the close.
-std::unique_ptr<RecordingOutput> FileRecordingOutput(int fd);
-
 // The settings of the session that the recording's head holds.
 struct RecordedSettings {
     int topic = 0;      // the topic it began at (0: the contents page)

@@ -28,8 +28,10 @@ std::string Existing(const std::string& path) {
     return "it is not a regular file but a FIFO, a device or a socket (it is made a new file: give another name)";
 }
 
-// The new file's descriptor, or -1 with the reason.
-int MakeNewFile(const std::string& name, std::string& reason) {
+}  // namespace
+
+int OpenNewFile(std::string_view path, std::string& reason) {
+    const std::string name(path);
     if (name.empty()) {
         reason = "no file name";
         return -1;
@@ -45,18 +47,10 @@ int MakeNewFile(const std::string& name, std::string& reason) {
     return fd;
 }
 
-}  // namespace
-
-std::unique_ptr<RecordingOutput> NewOutputFile(std::string_view path, std::string& reason) {
-    const int fd = MakeNewFile(std::string(path), reason);
-    if (fd < 0) return nullptr;
-    return FileRecordingOutput(fd);
-}
-
 bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program,
                     const RecordedSettings& settings, std::string& reason) {
     const std::string name(path);
-    const int fd = MakeNewFile(name, reason);
+    const int fd = OpenNewFile(path, reason);
     if (fd < 0) return false;
     static std::optional<Recorder> recorder;
     recorder.emplace(inner, fd, program, name, settings);

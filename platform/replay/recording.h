@@ -2,7 +2,6 @@
 // host, so that any host that reads a pupil's keys can record them.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,12 +9,6 @@
 #include "platform/replay/recorder.h"
 
 namespace replay {
-
-// Makes path a new file for writing, as a recording is made (below): never
-// over anything that is there, never through a link. The file, every write
-// and the close checked; or nothing, with the reason in words to follow the
-// file's name. The session's summary files are made so too.
-std::unique_ptr<RecordingOutput> NewOutputFile(std::string_view path, std::string& reason);
 
 // Makes path a new recording and installs a recorder in front of inner as
 // the program's host. The file must not be there yet: it is made new,
@@ -26,5 +19,10 @@ std::unique_ptr<RecordingOutput> NewOutputFile(std::string_view path, std::strin
 // settings: the session's, for the recording's head.
 bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program,
                     const RecordedSettings& settings, std::string& reason);
+
+// Makes path a new file for writing, as a recording is made (never over
+// anything, no link followed, nothing that can make it wait): its descriptor,
+// or -1 with the reason in words to follow the file's name.
+int OpenNewFile(std::string_view path, std::string& reason);
 
 }  // namespace replay

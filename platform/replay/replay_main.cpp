@@ -22,7 +22,9 @@
 // hints lines, as a recording's head holds them) are applied; the same
 // setting on the command line must agree with the script's, or the run
 // stops with 64 before the program starts. --summary FILE, --summary-json
-// FILE: the session's summary, each a new file, made as a recording is.
+// FILE: the session's summary, as text and as JSON lines, written when the
+// program ends, each into a new file made as a recording is (- for standard
+// output).
 // Every option takes its value as --name VALUE or --name=VALUE.
 // Paths are taken relative to the directory the replay was started in.
 //
@@ -44,6 +46,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/file_read.h"
@@ -52,6 +55,8 @@
 #include "platform/replay/recording.h"
 #include "platform/replay/replay_host.h"
 #include "platform/replay/replay_script.h"
+#include "platform/replay/summary_file.h"
+#include "platform/summary.h"
 #include "platform/system.h"
 #include "shell/tutorial.h"
 
@@ -272,23 +277,19 @@ int main(int argc, char** argv) {
         Complain("cannot make the shots folder " + replay::Escaped(args.shots.value_or(".")) + ": " + ec.message());
         return FailBeforeStart(trace);
     }
-    // The recording and the summaries are named from the folder the replay started in.
+    // The recording and the summaries are named from the folder the replay
+    // started in (a summary named - goes to standard output).
     for (std::optional<std::string>* name : {&args.record, &args.summary, &args.summaryJson}) {
-        if (*name && !(*name)->empty()) {
+        if (*name && !(*name)->empty() && **name != "-") {
             const std::filesystem::path absolute = std::filesystem::absolute(**name, ec);
             if (!ec) *name = absolute.string();
         }
     }
-    // The session's summaries: new files, made before the program starts,
-    // kept open here for the summary's writer (every write and the close
-    // checked by the output); nothing is written into them yet.
-    std::unique_ptr<replay::RecordingOutput> summary;
-    std::unique_ptr<replay::RecordingOutput> summaryJson;
-    for (auto [name, output] : {std::pair{&args.summary, &summary}, std::pair{&args.summaryJson, &summaryJson}}) {
+    // The summaries are made before the program starts.
+    for (const auto& [name, form] : {std::pair{&args.summary, platform::SummaryForm::Text},
+                                     std::pair{&args.summaryJson, platform::SummaryForm::Json}}) {
         if (!*name) continue;
-        std::string reason;
-        *output = replay::NewOutputFile(**name, reason);
-        if (!*output) {
+        if (std::string reason; !replay::WriteSummaryAtEnd(**name, form, "clock-tutorial-replay", reason)) {
             Complain("cannot write the summary " + replay::Escaped(**name) + ": " + reason);
             return FailBeforeStart(trace);
         }

@@ -10,13 +10,13 @@
 // contents page (1..8) instead of the contents page. --seed N: the random
 // generator's seed (0..4294967295) instead of the time of day, as the replay
 // host's --seed. --no-hints: no hint line on a second try. --summary FILE:
-// the session's summary, a new file made as a recording is. Every option
+// the session's summary, written when the program ends into a new file made
+// as a recording is (- for standard output). Every option
 // takes its value as --name VALUE or --name=VALUE; an unknown argument or a
 // missing value is refused with one line and the usage (exit 64).
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +27,9 @@
 #include "platform/replay/recorder.h"
 #include "platform/replay/recording.h"
 #include "platform/replay/replay_script.h"
+#include "platform/replay/summary_file.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/summary.h"
 #include "platform/system.h"
 #include "shell/tutorial.h"
 
@@ -96,11 +98,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The session's summary: a new file, made before the window opens and
-    // kept open here for the summary's writer (every write and the close
-    // checked by the output); nothing is written into it yet.
-    std::unique_ptr<replay::RecordingOutput> summary;
-    if (std::string reason; summaryName && !(summary = replay::NewOutputFile(*summaryName, reason))) {
+    // The session's summary, as text: a new file made before the window
+    // opens (- for standard output), written when the program ends.
+    if (std::string reason; summaryName && !replay::WriteSummaryAtEnd(*summaryName, platform::SummaryForm::Text,
+                                                                      "clock-tutorial", reason)) {
         std::fprintf(stderr, "clock-tutorial: cannot write the summary %s: %s\n", replay::Escaped(*summaryName).c_str(),
                      reason.c_str());
         return CommandLineError;

@@ -12,6 +12,7 @@
 #include "platform/key_table.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/summary.h"
 
 // clang-format off
 EM_JS(int, ct_web_open, (), { return ctWeb.open() ? 1 : 0; });
@@ -35,6 +36,8 @@ EM_JS(void, ct_web_offer, (const char* chars, int length, int flags, const int* 
                 Array.from(HEAP32.subarray(taps >> 2, (taps >> 2) + count * 3)));
 });
 EM_JS(void, ct_web_finish, (int code), { ctWeb.finish(code); });
+// The session's summary for the closing screen, kept only in the page.
+EM_JS(void, ct_web_summary, (const char* text, int length), { Module['ctSummary'] = UTF8ToString(text, length); });
 // The two waits (ASYNCIFY_IMPORTS): the program's stack set aside until the
 // key or the timer, then resumed through ctWeb.resume, which keeps the end
 // of the program inside a resumed wait from reaching the browser as an error.
@@ -107,6 +110,8 @@ void WebHost::CloseDisplay() { open_ = false; }
 void WebHost::Finish(int code) {
     if (open_) Present();
     open_ = false;
+    const std::string summary = platform::SessionSummary(platform::SummaryForm::Text);
+    ct_web_summary(summary.data(), static_cast<int>(summary.size()));
     ct_web_finish(code);
 }
 
@@ -178,7 +183,9 @@ void WebHost::KeysOffered(const platform::KeyOffer& offer) {
     for (const platform::TapRow& row : offer.taps) {
         offerTaps_.insert(offerTaps_.end(), {row.top, row.bottom, static_cast<unsigned char>(row.key)});
     }
-    ct_web_offer(offer.chars.data(), static_cast<int>(offer.chars.size()), (offer.pgUp ? 1 : 0) | (offer.goOn ? 2 : 0),
+    ct_web_offer(offer.chars.data(), static_cast<int>(offer.chars.size()),
+                 (offer.pgUp ? 1 : 0) | (offer.goOn ? 2 : 0) | (offer.still ? 4 : 0) | (offer.turning ? 8 : 0) |
+                     (offer.field ? 16 : 0),
                  offerTaps_.data(), static_cast<int>(offer.taps.size()));
 }
 

@@ -98,12 +98,15 @@ var ctWeb = (function () {
       if (firstFrame) { var shown = firstFrame; firstFrame = null; shown(); }
     },
     pageStarted: function (n) { page = n; },
-    // The keys that act now: characters, PgUp and "go on" (flags 1, 2), and the
-    // picture's tap rows (top, bottom, character, three numbers each).
+    // The keys that act now: characters, PgUp, "go on", a still page end, digits
+    // that turn a clock, a field whose Enter comes with its first character
+    // (flags 1, 2, 4, 8, 16), and the picture's tap rows (top, bottom,
+    // character, three numbers each).
     offer: function (chars, flags, taps) {
       var rows = [];
       for (var i = 0; i + 2 < taps.length; i += 3) rows.push({ top: taps[i], bottom: taps[i + 1], key: String.fromCharCode(taps[i + 2]) });
-      offered = { chars: chars, pgUp: (flags & 1) !== 0, goOn: (flags & 2) !== 0, taps: rows };
+      offered = { chars: chars, pgUp: (flags & 1) !== 0, goOn: (flags & 2) !== 0, still: (flags & 4) !== 0,
+                  turning: (flags & 8) !== 0, field: (flags & 16) !== 0, taps: rows };
       if (Module['onKeysOffered']) Module['onKeysOffered'](offered);
     },
     offered: function () { return offered; },

@@ -23,6 +23,7 @@
 
 // clang-format off
 EM_JS(int, ct_web_topic, (), { return typeof ctLoader === 'undefined' ? 0 : ctLoader.topic; });
+EM_JS(int, ct_web_hints, (), { return typeof ctLoader === 'undefined' || ctLoader.hints ? 1 : 0; });
 EM_JS(int, ct_web_lesson_size, (), {
     var bytes = Module['ctLessonBytes'];
     return bytes ? bytes.length : -1;
@@ -57,6 +58,7 @@ int main() {
     static std::string lessonText;
     StartOptions options;
     options.topic = ct_web_topic();
+    options.hints = ct_web_hints() != 0;
     // The page always has the text or knows why not: the program has no
     // file system to read one from.
     if (const int size = ct_web_lesson_size(); size >= 0) {

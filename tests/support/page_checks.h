@@ -144,6 +144,15 @@ inline std::vector<std::pair<int, int>> RandomDraws(const ReplayRun& run) {
     return draws;
 }
 
+// The keys of a typed-time answer: the hour, Enter, the minute, Enter.
+inline std::string TypedTime(int hour, int minute) {
+    std::string keys = "keys";
+    for (char c : std::to_string(hour)) keys += std::string(" ") + c;
+    keys += " <Enter>";
+    for (char c : std::to_string(minute)) keys += std::string(" ") + c;
+    return keys + " <Enter>\n";
+}
+
 // The time RandomTime made from three draws starting at draws[i].
 inline ClockTime DrawnTime(const std::vector<std::pair<int, int>>& draws, std::size_t i) {
     EXPECT_LT(i + 2, draws.size());

@@ -50,6 +50,9 @@ public:
         std::string chars;
         bool pgUp = false;
         bool goOn = false;
+        bool still = false;
+        bool turning = false;
+        bool field = false;
         std::vector<platform::TapRow> taps;
     };
     std::vector<Offered> offers;
@@ -64,8 +67,14 @@ public:
     void Wait(unsigned ms) override;
     void KeyRead(char ch) override;
     void KeysOffered(const platform::KeyOffer& offer) override {
-        offers.push_back(
-            {events.size(), std::string(offer.chars), offer.pgUp, offer.goOn, {offer.taps.begin(), offer.taps.end()}});
+        offers.push_back({events.size(),
+                          std::string(offer.chars),
+                          offer.pgUp,
+                          offer.goOn,
+                          offer.still,
+                          offer.turning,
+                          offer.field,
+                          {offer.taps.begin(), offer.taps.end()}});
     }
     std::uint64_t NowMs() override { return now; }
     void StartSound(unsigned hz) override;

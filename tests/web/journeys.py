@@ -52,14 +52,15 @@ def steps(script):
     return out
 
 
-def run_replay(replay, lesson_dir, script, seed):
-    """The replay host's shots of the script: {name: 64000 bytes}, and its exit status."""
+def run_replay(replay, lesson_dir, script, seed, args=()):
+    """The replay host's shots of the script: {name: 64000 bytes}, its exit
+    status and its trace; args: further arguments of the replay host."""
     with tempfile.TemporaryDirectory(prefix='ct-web-replay-') as shots:
         path = os.path.join(shots, 'road.script')
         with open(path, 'w', encoding='utf-8') as f:
             f.write(script)
         done = subprocess.run([replay, '--dir', lesson_dir, '--script', path, '--shots', shots, '--seed', str(seed),
-                               '--trace', os.path.join(shots, 'trace')], capture_output=True, timeout=60)
+                               '--trace', os.path.join(shots, 'trace')] + list(args), capture_output=True, timeout=60)
         out = {}
         for name in os.listdir(shots):
             if name.endswith('.bin'):
@@ -245,3 +246,30 @@ BEEP_WATCH = """(() => {
     return again ? Math.max(on, again[0]) - key : 1e9;
   };
 })();"""
+
+
+# Page 16's clock (5:51 with seed 6) read first as the next hour, which shows
+# a hint on the second try, then right; Esc at the page end closes the lesson.
+HINT_ON_PAGE_16 = START + """\
+wait 500
+keys 6
+wait 500
+keys <PgUp>
+wait 500
+keys 3
+# now
+keys x
+wait 500
+keys 6 <Enter> 5 1 <Enter>
+# now
+keys x
+wait 500
+shot second.bin
+keys 5 <Enter> 5 1 <Enter>
+# now
+keys x
+wait 500
+keys x
+wait 500
+keys <Esc>
+"""

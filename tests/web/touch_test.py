@@ -18,8 +18,9 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
 SITE = os.path.join(BUILD, 'web')
 REPLAY = os.path.join(BUILD, 'clock-tutorial-replay')
 
-# width, height, touch
-SIZES = [(390, 844, True), (844, 390, True), (768, 1024, True), (1024, 768, True), (1366, 768, False)]
+# width, height, touch: phones and tablets upright and sideways, and a laptop
+SIZES = [(360, 640, True), (390, 844, True), (412, 915, True), (844, 390, True), (915, 412, True),
+         (768, 1024, True), (1024, 768, True), (820, 1180, True), (1180, 820, True), (1366, 768, False)]
 
 # The screens measured at each size: the keys the pad offers there (by
 # browser code; "goon" the go-on key), the keyboard's keys that lead on, and
@@ -37,9 +38,9 @@ SCREENS = [
 # The picture and every visible button, in CSS pixels.
 BOXES = """(() => {
   const box = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
-  const buttons = [...document.querySelectorAll('#pad .key, #tools button')]
+  const buttons = [...document.querySelectorAll('#pad .key, #grownups, #rename, #turn')]
     .filter(b => b.getClientRects().length > 0)
-    .map(b => box(b).concat([b.dataset.name || b.dataset.code || b.id]));
+    .map(b => box(b).concat([b.dataset.name || b.dataset.code || b.id, parseFloat(getComputedStyle(b).fontSize)]));
   return { canvas: box(document.getElementById('screen')), buttons: buttons, width: innerWidth, height: innerHeight };
 })()"""
 
@@ -240,11 +241,15 @@ class TouchTest(unittest.TestCase):
         return box
 
     def key_selector(self, code):
+        if code == 'goon':
+            return "#pad .key[data-name=goon]"
         if code == 'Enter':
             return "#pad .key[data-code=Enter]:not([data-name=goon])"
         return "#pad .key[data-code=%s]" % code
 
     def tap_key(self, code):
+        # A pad laid out anew takes no press for a moment (a second tap meant for the last key).
+        self.browser.wait_for("ctPad.state().settled", 10, 'the keys settled')
         x, y = self.centre(self.key_selector(code))
         self.touch_at(x, y)
 
@@ -269,6 +274,9 @@ class TouchTest(unittest.TestCase):
         for width, height, touch in SIZES:
             with self.subTest(size='%dx%d' % (width, height)):
                 self.open(width, height, touch)
+                upright = width < height
+                # The picture alone: as large as the screen takes a 4:3 picture.
+                alone = min(width, height * 4 / 3)
                 smallest = {}
                 for where, offered, key, then in SCREENS:
                     boxes = b.eval(BOXES)
@@ -278,6 +286,8 @@ class TouchTest(unittest.TestCase):
                     self.assertGreaterEqual(c[1], 0)
                     self.assertLessEqual(c[0] + c[2], width + 0.5)
                     self.assertLessEqual(c[1] + c[3], height + 0.5)
+                    # The pad never takes more than half the picture's width.
+                    self.assertGreaterEqual(c[2], alone / 2 - 0.5, where)
                     buttons = boxes['buttons']
                     self.assertTrue(buttons, where)
                     for i, k in enumerate(buttons):
@@ -287,25 +297,45 @@ class TouchTest(unittest.TestCase):
                         self.assertLessEqual(k[1] + k[3], height + 0.5, k[4])
                         for other in buttons[i + 1:]:
                             self.assertGreaterEqual(gap(k, other), 8 - 0.5, '%s: %s and %s' % (where, k[4], other[4]))
+                    keys = [k for k in buttons if k[4] not in ('grownups', 'rename', 'turn')]
+                    named = {k[4]: k for k in buttons}
+                    # The grown-ups' corner, apart from the keys, its label readable.
+                    self.assertIn('grownups', named, where)
+                    self.assertGreaterEqual(named['grownups'][5], 14, where)
+                    # Text under 12 px on an upright phone that would show it larger sideways: the sign.
+                    line = c[3] * 7 / 200
+                    self.assertEqual('turn' in named, touch and upright and line < 12 and width * 7 / 200 > line + 1,
+                                     '%s: a line of text %.1f px' % (where, line))
                     if touch:
-                        # Only the keys that act here, each large enough for a finger.
-                        names = b.eval("[...document.querySelectorAll('#pad .key')].map(k => k.dataset.name || k.dataset.code)")
+                        # Only the keys that act here (a field's Enter stands dimmed until it does), each large
+                        # enough for a finger; the letters in the keyboard's three rows, each row whole.
+                        names = b.eval("[...document.querySelectorAll('#pad .key:not(.later)')]"
+                                       ".map(k => k.dataset.name || k.dataset.code)")
                         self.assertEqual(sorted(names), sorted(offered), where)
-                        least = (30, 44) if where == 'name' else (48, 48)
-                        self.assertGreaterEqual(min(k[2] for k in buttons), least[0] - 0.5, where)
-                        self.assertGreaterEqual(min(k[3] for k in buttons), least[1] - 0.5, where)
-                    smallest[where] = (min(k[2] for k in buttons), min(k[3] for k in buttons), c[2], c[3])
+                        least = (27, 44) if where == 'name' and upright else (48, 48)
+                        self.assertGreaterEqual(min(k[2] for k in keys), least[0] - 0.5, where)
+                        self.assertGreaterEqual(min(k[3] for k in keys), least[1] - 0.5, where)
+                        self.assertGreaterEqual(min(k[5] for k in keys), 20 if not upright else 18, where)
+                        if where == 'name':
+                            self.assertIn('rename', named)
+                            for row in ('ERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'):
+                                tops = {named['Key' + ch][1] for ch in row}
+                                self.assertEqual(len(tops), 1, 'the row %s on one line' % row)
+                            self.assertLess(c[1], named['KeyE'][1], 'the picture above the letters')
+                        if where == 'page end':
+                            smallest['go on'] = named['goon'][:4]
+                    keys = keys or [named['grownups']]  # a laptop: no keys, the corner
+                    smallest[where] = (min(k[2] for k in keys), min(k[3] for k in keys), c[2], c[3], line,
+                                       min(k[5] for k in keys))
                     for code in key:
                         b.key(code)
                     b.wait_for(journeys.WAITING + ' && ' + then, 10, 'the screen after ' + where)
-                if width == 844:
-                    for where in smallest:
-                        self.assertGreaterEqual(smallest[where][3], 351, where)
                 figures.append((width, height, touch, smallest))
         for width, height, touch, smallest in figures:
             print('%dx%d%s: %s' % (width, height, ' touch' if touch else '',
-                                   '; '.join('%s: picture %.0fx%.0f, smallest button %.0fx%.0f' %
-                                             (w, s[2], s[3], s[0], s[1]) for w, s in smallest.items())))
+                                   '; '.join('%s: picture %.0fx%.0f (text %.1f px), smallest key %.0fx%.0f, label %.0f px' %
+                                             (w, s[2], s[3], s[4], s[0], s[1], s[5])
+                                             for w, s in smallest.items() if w != 'go on')))
 
     def test_a_phones_notch_and_home_strip_stay_free(self):
         b = self.browser
@@ -350,7 +380,10 @@ class TouchTest(unittest.TestCase):
                 self.wait_waiting_offer('a key wait')
             b.wait_for(self.offered("ctPad.state().offer.goOn") + " && !!document.querySelector('[data-name=goon]')",
                        30, 'the go-on key')
+            b.wait_for("ctPad.state().settled", 10, 'the keys settled')
             before = self.state()['reads']
+            self.goon_places.add(tuple(b.eval("(r => [r.left, r.top, r.width, r.height])"
+                                              "(document.querySelector('[data-name=goon]').getBoundingClientRect())")))
             x, y = self.centre('[data-name=goon]')
             self.touch_at(x, y)
             b.wait_for(read % before, 30, 'the go-on key read')
@@ -360,19 +393,27 @@ class TouchTest(unittest.TestCase):
         b = self.browser
         expected, status, _ = journeys.run_replay(REPLAY, BUILD, replay_script(ROAD), 7)
         self.assertEqual(status, 0)
-        self.open(390, 844, True, seed=7)
-        shots = {}
-        for number, (kind, value) in enumerate(road_steps(ROAD)):
-            try:
-                self.road_step(kind, value, shots)
-            except cdp.BrowserError as e:
-                raise AssertionError('road step %d (%s %s), page %s, offer %s: %s' %
-                                     (number, kind, value, self.state()['page'],
-                                      b.eval('JSON.stringify(ctPad.state().offer)'), e)) from None
-        self.assertEqual(b.wait_for("document.body.dataset.ended", 30, 'the end'), '0')
-        self.assertEqual(sorted(shots), sorted(expected))
-        for name in sorted(expected):
-            self.assertEqual(differences(shots[name], expected[name]), '', name)
+        for width, height in ((390, 844), (844, 390)):
+            with self.subTest(size='%dx%d' % (width, height)):
+                if width != 390:
+                    self.browser.close()
+                    self.browser = b = cdp.Browser()
+                self.open(width, height, True, seed=7)
+                shots = {}
+                # "Go on" stands in one place at every page end, pause and praise.
+                self.goon_places = set()
+                for number, (kind, value) in enumerate(road_steps(ROAD)):
+                    try:
+                        self.road_step(kind, value, shots)
+                    except cdp.BrowserError as e:
+                        raise AssertionError('road step %d (%s %s), page %s, offer %s: %s' %
+                                             (number, kind, value, self.state()['page'],
+                                              b.eval('JSON.stringify(ctPad.state().offer)'), e)) from None
+                self.assertEqual(b.wait_for("document.body.dataset.ended", 30, 'the end'), '0')
+                self.assertEqual(len(self.goon_places), 1, self.goon_places)
+                self.assertEqual(sorted(shots), sorted(expected))
+                for name in sorted(expected):
+                    self.assertEqual(differences(shots[name], expected[name]), '', name)
 
     # --- taps on the picture, the Esc question ----------------------------------------
     def test_taps_on_the_picture_and_the_question_before_esc(self):
@@ -392,6 +433,13 @@ class TouchTest(unittest.TestCase):
                 self.open(844, 390, True, before={2: no_full, 3: audio_kept, 4: prefixed}.get(topic, ''))
                 self.assertEqual(b.eval("document.getElementById('full').hidden"), topic == 2)
                 if topic == 4:
+                    # The grown-ups' tools open from their corner.
+                    self.assertTrue(b.eval("document.getElementById('tools').hidden"))
+                    self.touch_at(*self.centre('#grownups'))
+                    b.wait_for("!document.getElementById('tools').hidden", 10, 'the tools')
+                    self.assertEqual(b.eval("document.getElementById('padswitch').textContent"),
+                                     'מקלדת: להציג את כל המקשים')
+                    self.assertGreaterEqual(b.eval("parseFloat(getComputedStyle(document.getElementById('full')).fontSize)"), 16)
                     self.touch_at(*self.centre('#full'))
                     b.wait_for('window.ctPrefixedCalls === 1', 10, 'the prefixed full-screen call')
                 if topic == 1:
@@ -419,8 +467,10 @@ class TouchTest(unittest.TestCase):
                     self.assertFalse(b.eval("!!document.getElementById('ask')"))
                     self.assertEqual(self.state()['reads'], 2)
                     self.assertFalse(self.state()['finished'])
-                # A tap on the picture at a page end goes on.
+                # The greeting's clock still turns at its end: a tap on the picture does nothing there.
                 self.tap_picture(100)
+                self.assertEqual((self.state()['reads'], self.state()['queued']), (2, 0))
+                self.tap_key('goon')
                 b.wait_for("Module.ctWeb.state().page === 1 && " + journeys.WAITING, 10, 'the contents page')
                 self.tap_picture(60 + 10 * (topic - 1) + 4)
                 b.wait_for("Module.ctWeb.state().page === %d" % page, 10, 'page %d' % page)
@@ -445,14 +495,30 @@ class TouchTest(unittest.TestCase):
                     b.wait_for('window.ctTurned', 10, 'the page told of the turn')
                     self.assertTrue(b.eval("document.getElementById('pad').hidden"))
                     self.assertFalse(b.eval("document.getElementById('closing').hidden"))
+                    # Its two buttons stand apart at the narrow width.
+                    again, save = (b.eval("(r => [r.left, r.top, r.width, r.height])(document.getElementById('%s')"
+                                          ".getBoundingClientRect())" % i) for i in ('again', 'record-end'))
+                    self.assertGreaterEqual(gap(again, save), 8, (again, save))
 
-    def test_a_held_2_turns_the_clock_on_page_8(self):
+    def hold(self, code, ms):
+        """Holds a key down for ms (by the page's own clock), then lets go; the presses it gave, by time."""
         b = self.browser
-        self.open(390, 844, True)
-        self.tap_key('KeyS')
-        self.tap_key('Enter')
+        b.eval("(() => { if (!window.ctPresses) { const p = Module.ctWeb.press; window.ctPresses = [];"
+               " Module.ctWeb.press = c => { ctPresses.push([performance.now(), c]); return p(c); }; }"
+               " ctPresses.length = 0; })()")
+        b.wait_for("ctPad.state().settled", 10, 'the keys settled')
+        x, y = self.centre(self.key_selector(code))
+        b.eval("window.ctHeldAt = performance.now()")
+        self.touch_at(x, y, end=False)
+        b.wait_for("performance.now() - ctHeldAt >= %d" % ms, ms / 1000 + 10, 'the hold')
+        b.send('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+        b.wait_for("!ctPad.state().repeating", 10, 'the repeat stopped')
+        return b.eval("ctPresses.map(p => p[0] - ctHeldAt)")
+
+    def to_page_8(self):
+        b = self.browser
         b.wait_for(self.offered("ctPad.state().offer.goOn") + ' && ' + journeys.WAITING, 10, 'the page end')
-        self.tap_picture(100)
+        self.tap_key('goon')
         b.wait_for("Module.ctWeb.state().page === 1 && " + journeys.WAITING, 10, 'the contents page')
         self.tap_picture(60 + 10 + 4)  # topic 2: page 6
         for page in (6, 7, 8):
@@ -460,20 +526,79 @@ class TouchTest(unittest.TestCase):
             if page < 8:
                 b.wait_for(self.offered("ctPad.state().offer.goOn") + " && !!document.querySelector('[data-name=goon]')",
                            10, 'the go-on key')
-                x, y = self.centre('[data-name=goon]')
-                self.touch_at(x, y)
+                self.tap_key('goon')
         self.wait_waiting_offer('the clock question')
-        before = b.canvas_indices()
+
+    def test_a_held_letter_types_once_and_the_name_can_be_written_again(self):
+        b = self.browser
+        self.open(390, 844, True)
+        self.assertEqual(len(self.hold('KeyS', 1500)), 1, 'a held letter repeated')
+        b.wait_for("Module.ctWeb.state().reads === 1", 10, 'the letter read')
+        # The greeting offers the name written again: the program starts afresh, asking nothing.
+        self.assertFalse(b.eval("document.getElementById('rename').hidden"))
+        b.eval("window.ctBeforeRename = true")
+        self.touch_at(*self.centre('#rename'))
+        b.wait_for("window.ctBeforeRename === undefined && " + journeys.WAITING + " && !!ctPad.state().offer",
+                   30, 'the greeting again')
+        self.assertEqual(self.state()['reads'], 0)
+        self.assertEqual(b.eval("!!document.getElementById('ask')"), False)
+        self.tap_key('KeyI')
+        self.tap_key('Enter')
+        b.wait_for(self.offered("ctPad.state().offer.goOn") + ' && ' + journeys.WAITING, 10, 'the page end')
+        self.assertFalse(b.eval("document.getElementById('rename').hidden"), 'the greeting is not left yet')
+        self.tap_key('goon')
+        b.wait_for("Module.ctWeb.state().page === 1 && " + journeys.WAITING, 10, 'the contents page')
+        self.assertTrue(b.eval("document.getElementById('rename').hidden"), 'the name fixed on another page')
+
+    def test_a_tap_on_the_picture_goes_on_only_at_a_still_page_end(self):
+        b = self.browser
+        self.open(844, 390, True)
+        self.tap_key('KeyS')
+        self.tap_key('Enter')
+        b.wait_for(self.offered("ctPad.state().offer.goOn") + ' && ' + journeys.WAITING, 10, 'the page end')
+        self.tap_key('goon')
+        b.wait_for("Module.ctWeb.state().page === 1 && " + journeys.WAITING, 10, 'the contents page')
+        self.tap_picture(60 + 10 + 4)  # topic 2: page 6, the sun moving
+        b.wait_for("Module.ctWeb.state().page === 6 && !!ctPad.state().offer && !ctPad.state().offer.still",
+                   10, 'the sun moving')
         reads = self.state()['reads']
-        x, y = self.centre(self.key_selector('Digit2'))
-        self.touch_at(x, y, end=False)
-        # Held: after half a second, about twenty presses a second.
-        b.wait_for("Module.ctWeb.state().reads >= %d" % (reads + 10), 10, 'the held key repeating')
-        self.browser.send('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
-        b.wait_for("!ctPad.state().repeating", 10, 'the repeat stopped')
-        held = self.state()['reads'] - reads
-        self.assertGreaterEqual(held, 10)
+        self.tap_picture(100)
+        self.assertEqual((self.state()['reads'], self.state()['queued']), (reads, 0), 'the tap skipped the sun')
+        # The sun and the moon go round until a key: "go on" ends the page.
+        self.tap_key('goon')
+        b.wait_for("Module.ctWeb.state().page === 7", 10, 'page 7')
+        b.wait_for(self.offered("ctPad.state().offer.still") + ' && ' + journeys.WAITING, 30, "page 7's still end")
+        self.tap_picture(100)
+        b.wait_for("Module.ctWeb.state().page === 8", 10, 'page 8')
+
+    def test_a_held_clock_key_speeds_up_and_stops_within_a_step_of_the_mark(self):
+        b = self.browser
+        self.open(390, 844, True)
+        self.tap_key('KeyS')
+        self.tap_key('Enter')
+        self.to_page_8()
+        before = b.canvas_indices()
+        reaction = 250  # a child lets go this long after seeing the hand on its mark
+        rows = []
+        for code, ms, least in (('Digit2', 5000, 250), ('Digit1', 3000, 400)):
+            reads = self.state()['reads']
+            times = self.hold(code, ms)
+            # Every press the pad made is one the program read.
+            b.wait_for("Module.ctWeb.state().reads === %d && %s" % (reads + len(times), journeys.WAITING), 10,
+                       'the presses read')
+            waits = [t1 - t0 for t0, t1 in zip(times, times[1:])]
+            self.assertGreaterEqual(len(waits), 5, code)
+            # Slowly at first, then faster, never faster than a child lets go.
+            self.assertGreaterEqual(waits[0], 500, code)
+            self.assertLess(waits[-1], waits[0] - 100, code)
+            self.assertGreaterEqual(min(waits), least - 20, code)
+            # Let go on sight of the k-th step: at most the k+1-th has come.
+            for k, t in enumerate(times):
+                self.assertLessEqual(sum(1 for u in times if u <= t + reaction), k + 2, code)
+            rows.append('%s held: %s' % (code, ', '.join('%.1f s %d' % (s, sum(1 for u in times if u <= s * 1000))
+                                                          for s in (0.5, 1, 2, 3, 4, 5) if s * 1000 <= ms)))
         self.assertNotEqual(b.canvas_indices(), before, 'the clock did not turn')
+        print('presses read against the hold: ' + '; '.join(rows))
 
 
 if __name__ == '__main__':

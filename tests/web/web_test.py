@@ -107,6 +107,33 @@ class WebTest(unittest.TestCase):
         self.assertEqual(self.browser.eval('window.ctPendingTimers()'), 0)
         self.assertEqual(self.page_errors(), [])
 
+    def test_the_hint_line_and_the_summary_match_the_replay_host(self):
+        # Hints on (the default of both) and off (?hints=0, --no-hints): the same
+        # pixels; the closing screen then shows the rows of the replay host's summary.
+        road = journeys.HINT_ON_PAGE_16
+        for query, args in (('', ()), ('?hints=0', ('--no-hints',))):
+            with self.subTest(query=query or 'hints on'):
+                with tempfile.TemporaryDirectory(prefix='ct-web-summary-') as folder:
+                    summary = os.path.join(folder, 'summary.txt')
+                    expected, status, _ = journeys.run_replay(REPLAY, BUILD, road, 6, args + ('--summary', summary))
+                    with open(summary, encoding='utf-8') as f:
+                        rows = [line for line in f.read().split('\n') if line.strip()]
+                self.assertEqual(status, 0)
+                row = expected['second.bin'][191 * 320:200 * 320]
+                self.assertEqual(any(row), query == '', 'the hint row of the second try')
+                self.open(self.server.url + query, fixed_seed(6))
+                shots = journeys.play(self.browser, road)
+                self.assertEqual(differences(shots['second.bin'], expected['second.bin']), '')
+                self.assertEqual(self.ended(), '0')
+                shown = self.browser.eval(
+                    "Array.from(document.querySelectorAll('#summary > *')).map(e => e.textContent)")
+                self.assertEqual(shown, rows)
+                self.assertIn(('רמז: ' in ' '.join(rows)), (query == '',))
+                self.assertEqual(self.browser.eval("document.getElementById('print').hidden"), False)
+                self.assertEqual(self.page_errors(), [])
+                self.browser.close()
+                self.browser = cdp.Browser()
+
     def test_the_whole_tutorial_in_real_time_reaches_the_end(self):
         # Every page once, the praise cut short by a key: the benchmarks' road of the window host.
         with open(os.path.join(SOURCE, 'bench', 'full_run_realtime.txt'), encoding='utf-8') as f:
@@ -244,6 +271,8 @@ class WebTest(unittest.TestCase):
 
         def press(code, shift):
             self.assertFalse(shift)
+            # A pad laid out anew takes no press for a moment.
+            b.wait_for('ctPad.state().settled', 10, 'the keys settled')
             x, y, _, _ = centre('[data-code=%s]' % code)
             touch(x, y)
 

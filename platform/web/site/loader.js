@@ -273,6 +273,8 @@ var ctLoader = (function () {
   return {
     seed: number('seed', 4294967295),
     topic: number('topic', 99) || 0,
+    // ?hints=0: no hint line on a second try, for a teacher who wants to see what a class knows alone.
+    hints: search.get('hints') !== '0',
     code: code,
     text: text,
     failed: function () { return failed; },

@@ -47,8 +47,27 @@ function ctShowClosing(code) {
   teacher.textContent = ctLoader.explain(lines);
   teacher.hidden = teacher.textContent === '';
   document.getElementById('record-end').hidden = ctLoader.recorded() === '';
+  ctShowSummary(code === 0 ? Module.ctSummary || '' : '');
   closing.hidden = false;
   document.body.dataset.ended = String(code);
+}
+
+// The session's summary, as the program composed it (the same lines the
+// replay host's --summary writes): a heading for each line that ends with a
+// colon, a paragraph for each other. It lives only in this page: nothing is
+// stored or sent, and "להתחיל שוב" starts afresh without it.
+function ctShowSummary(text) {
+  var box = document.getElementById('summary');
+  box.textContent = '';
+  var lines = text.split('\n').filter(function (line) { return line.trim() !== ''; });
+  lines.forEach(function (line, i) {
+    var heading = i === 0 || /:$/.test(line);
+    var el = document.createElement(heading ? 'h2' : 'p');
+    el.textContent = line;
+    box.appendChild(el);
+  });
+  box.hidden = lines.length === 0;
+  document.getElementById('print').hidden = lines.length === 0;
 }
 
 (function () {
@@ -61,6 +80,7 @@ function ctShowClosing(code) {
   };
 
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
+  document.getElementById('print').addEventListener('click', function () { window.print(); });
   ['record', 'record-end'].forEach(function (id) {
     document.getElementById(id).addEventListener('click', function (e) {
       e.currentTarget.blur();
