@@ -3,6 +3,7 @@
 // the same virtual moments, pages, sounds, random draws and the exit code).
 // The replay host runs the first session too, so the test needs no window;
 // the recorder stands in front of it exactly as it does before the window.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/replay/recorder.h"
+#include "platform/replay/replay_script.h"
 #include "support/replay_run.h"
 
 namespace {
@@ -134,7 +137,7 @@ TEST(Recorder, UnwritableRecordingEndsBeforeTheProgram) {
     EXPECT_EQ(run.trace, std::vector<std::string>{"t=0 exit 64"});
 }
 
-TEST(Recorder, ScriptSeedLineIsReadAndCheckedAndGivesWayToSeedOption) {
+TEST(Recorder, ScriptSeedLineIsReadAndCheckedAndAnOptionMustAgree) {
     constexpr const char* Script =
         "seed 99\nkeys <Enter>\nwait 1\nkeys x\nwait 1\nkeys 6\nwait 1\nkeys <PgUp>\n"
         "wait 1\nkeys 3\n";
@@ -142,11 +145,16 @@ TEST(Recorder, ScriptSeedLineIsReadAndCheckedAndGivesWayToSeedOption) {
     byScript.seed.reset();
     ReplayOptions byOption;
     byOption.seed = 99;
-    ReplayOptions overridden;
-    overridden.seed = 1234;
+    ReplayOptions otherSeed;
+    otherSeed.seed = 1234;
     const auto draws = [](const ReplayRun& run) { return TraceLines(run, "random"); };
     EXPECT_EQ(draws(RunReplay(Script, byScript)), draws(RunReplay(Script, byOption)));
-    EXPECT_NE(draws(RunReplay(Script, overridden)), draws(RunReplay(Script, byOption)));
+    const ReplayRun disagreeing = RunReplay(Script, otherSeed);
+    EXPECT_EQ(disagreeing.exitCode, 64);
+    EXPECT_NE(disagreeing.stderrText.find("--seed 1234 does not agree with the script's \"seed 99\""),
+              std::string::npos)
+        << disagreeing.stderrText;
+    EXPECT_EQ(disagreeing.trace, std::vector<std::string>{"t=0 exit 64"});
 
     const ReplayRun bad = RunReplay("seed -1\n", byScript);
     EXPECT_EQ(bad.exitCode, 64);
@@ -173,7 +181,6 @@ TEST(Recorder, ARecordingIsANewFileOrNothing) {
         {"--record=" + (dir / "fifo").string(), "it is not a regular file"},
         {"--record=/dev/full", "it is not a regular file"},
         {"--record=" + (dir / "folder").string(), "it is a folder"},
-        {"--record=", "no file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -240,7 +247,13 @@ std::string RecordedKeys(bool pollFirst) {
         keys.append(piece.data(), static_cast<std::size_t>(got));
     }
     ::close(pipeEnds[0]);
-    return keys.substr(keys.find('\n', keys.find('\n') + 1) + 1);  // after the two lines of the note
+    // Without the note and the settings at its top.
+    std::string lines;
+    std::istringstream in(keys);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("#") && !line.starts_with("topic ") && !line.starts_with("hints ")) lines += line + '\n';
+    }
+    return lines;
 }
 
 TEST(Recorder, KeyAfterAPollThatFoundNoneComesAMomentLater) {
@@ -248,6 +261,136 @@ TEST(Recorder, KeyAfterAPollThatFoundNoneComesAMomentLater) {
     // by it (and by a FlushKeys, dropped); the pupil pressed it after.
     EXPECT_EQ(RecordedKeys(true), "wait 1\nkeys a\n");
     EXPECT_EQ(RecordedKeys(false), "keys a\n");
+}
+
+// The settings that change what happens are in the recording's head, and
+// the replay plays the recording with them; told otherwise on its command
+// line, it says so and stops before the program starts.
+TEST(Recorder, ARecordingHoldsItsTopicAndHintsAndPlaysWithThem) {
+    // Topic 2 (page 6) after the greeting, a key in its animation, Esc.
+    constexpr const char* Script = "keys Dana<Enter>\nwait 1\nkeys x\nwait 2500\nkeys x\nwait 1\nkeys <Esc>\n";
+    const fs::path recording = RecordingFile("topic-and-hints");
+    ReplayOptions first;
+    first.seed = 5;
+    first.hints = true;
+    first.extraArgs = {"--topic", "2", "--record", recording.string()};
+    const ReplayRun original = RunReplay(Script, first);
+    ASSERT_EQ(original.exitCode, 0) << original.stderrText;
+    ASSERT_NE(std::find(original.trace.begin(), original.trace.end(), "t=0 page 0"), original.trace.end());
+    const std::string text = ReadFile(recording);
+    EXPECT_NE(text.find("\ntopic 2\nhints on\n"), std::string::npos) << text;
+
+    ReplayOptions plain;  // the recording's own settings, nothing on the command line
+    plain.seed.reset();
+    plain.hints = true;
+    const ReplayRun replayed = RunReplay(text, plain);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.stderrText;
+    EXPECT_EQ(replayed.trace, original.trace);
+    EXPECT_EQ(TraceEvents(replayed, "page"), (std::vector<std::string>{"page 0", "page 6", "page 7"}));
+
+    struct Case {
+        std::vector<std::string> args;
+        bool hints;
+        const char* says;  // empty: it agrees and plays
+    };
+    const Case cases[] = {
+        {{"--topic", "2"}, true, ""},
+        {{"--seed=5"}, true, ""},
+        {{"--topic", "3"}, true, "--topic 3 does not agree with the script's \"topic 2\""},
+        {{"--seed", "6"}, true, "--seed 6 does not agree with the script's \"seed 5\""},
+        {{}, false, "--no-hints does not agree with the script's \"hints on\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        ReplayOptions options;
+        options.seed.reset();
+        options.hints = c.hints;
+        options.extraArgs = c.args;
+        const ReplayRun run = RunReplay(text, options);
+        if (*c.says == 0) {
+            EXPECT_EQ(run.trace, original.trace) << run.stderrText;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 64);
+        EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+        EXPECT_EQ(run.trace, std::vector<std::string>{"t=0 exit 64"});
+    }
+}
+
+// A recording cut short in its last line (a full disk, a copy that
+// stopped) plays up to the line before, and says so; a script written by
+// hand that ends without a line end is read whole, as before.
+TEST(Recorder, ARecordingCutInItsLastLinePlaysUpToIt) {
+    const fs::path recording = RecordingFile("cut");
+    ReplayOptions first;
+    first.seed = 8;
+    first.extraArgs = {"--record", recording.string()};
+    const ReplayRun original = RunReplay(Sessions[0].script, first);
+    ASSERT_EQ(original.exitCode, 0) << original.stderrText;
+    const std::string text = ReadFile(recording);
+    // Cut in the middle of the line of the last key, <Esc>.
+    const std::size_t esc = text.rfind("keys <Esc>\n");
+    ASSERT_NE(esc, std::string::npos) << text;
+    const std::string cut = text.substr(0, esc + 7);
+    ReplayOptions again;
+    again.seed.reset();
+    const ReplayRun replayed = RunReplay(cut, again);
+    EXPECT_EQ(replayed.exitCode, 100) << replayed.stderrText;  // the keys ran out where the Esc was
+    EXPECT_NE(replayed.stderrText.find("is a recording cut short: its line"), std::string::npos) << replayed.stderrText;
+    EXPECT_NE(replayed.stderrText.find("\"keys <E\" has no line end"), std::string::npos) << replayed.stderrText;
+    const ReplayRun upToIt = RunReplay(text.substr(0, esc), again);
+    EXPECT_EQ(replayed.trace, upToIt.trace);
+
+    const ReplayRun byHand = RunReplay("keys <Esc", again);
+    EXPECT_EQ(byHand.exitCode, 64);
+    EXPECT_NE(byHand.stderrText.find("script line 1: a < without its >"), std::string::npos) << byHand.stderrText;
+}
+
+// A host whose pupil presses each key after a long time away.
+class AwayHost final : public platform::Host {
+public:
+    explicit AwayHost(std::uint64_t away) : away_(away) {}
+    bool OpenDisplay(std::string& /*reason*/) override { return true; }
+    void CloseDisplay() override {}
+    void WaitForKey() override {
+        now_ += away_;
+        keyboard::PushKey({'a', 0x1E});
+    }
+    void PollKeys() override {}
+    void Wait(unsigned /*ms*/) override {}
+    std::uint64_t NowMs() override { return now_; }
+    void StartSound(unsigned /*hz*/) override {}
+    void StopSound() override {}
+    std::uint32_t RandomSeed() override { return 1; }
+
+private:
+    std::uint64_t away_;
+    std::uint64_t now_ = 0;
+};
+
+// A session idle for more than a day is written as the replay reads it: the
+// waits add up to a day at most, and a comment says where a wait was cut.
+TEST(Recorder, WaitsAreCutToADayInAll) {
+    const fs::path path = RecordingFile("idle-days");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    constexpr std::uint64_t Hour = 3600 * 1000;
+    AwayHost away(20 * Hour);
+    {
+        replay::Recorder recorder(away, fd, "test", path.string());
+        platform::InstallHost(&recorder);
+        keyboard::ResetKeyboard();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadKey(), 'a');
+        platform::InstallHost(nullptr);
+    }
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("\nwait 72000000\nkeys a\n# a wait of 72000000 ms was cut to 14400000 ms"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nwait 14400000\nkeys a\nkeys a\n"), std::string::npos) << text;
+    std::optional<std::uint32_t> seed;
+    const auto error = replay::CheckScript(text, seed);
+    EXPECT_FALSE(error.has_value()) << error->message;
 }
 
 }  // namespace

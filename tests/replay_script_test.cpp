@@ -96,7 +96,8 @@ TEST(ReplayScript, ErrorsNameTheirLine) {
         int line;
         std::string_view mentions;
     };
-    constexpr std::array<Bad, 22> Table{{
+    const std::string longShot = "shot " + std::string(252, 'a') + ".png\n";
+    const std::array<Bad, 28> Table{{
         {"keys a\npress b\n", 2, "unknown command \"press\""},
         {"Keys a\n", 1, "unknown command"},
         {"keys a\n\n# c\nkeys <Foo>\n", 4, "unknown key <Foo>"},
@@ -124,6 +125,13 @@ TEST(ReplayScript, ErrorsNameTheirLine) {
         // The waits of a script add up to a day at most: the replay draws every frame of them.
         {"wait 4294967295\nkeys a\n", 1, "add up to more than 86400000 ms"},
         {"wait 86400000\nkeys a\nwait 1\n", 3, "add up to more than"},
+        // The settings of a recording's head.
+        {"topic\n", 1, "topic needs the number of a topic"},
+        {"topic two\n", 1, "topic needs the number of a topic of the contents page, not \"two\""},
+        {"hints\n", 1, "hints needs on or off"},
+        {"hints no\n", 1, "hints needs on or off, not \"no\""},
+        {"hints On\n", 1, "hints needs on or off"},
+        {longShot, 1, "shot needs a file name of at most 255 bytes"},
     }};
     for (const Bad& b : Table) {
         Script s;
@@ -132,6 +140,40 @@ TEST(ReplayScript, ErrorsNameTheirLine) {
         EXPECT_EQ(error->line, b.line) << b.script;
         EXPECT_NE(error->message.find(b.mentions), std::string::npos) << b.script << " gave: " << error->message;
     }
+}
+
+// A script's settings: the last line of each counts; absent, none is given.
+TEST(ReplayScript, SettingsLinesAreRead) {
+    const Script s = Parsed("seed 3\ntopic 5\nhints off\nkeys a\nhints on\ntopic 0\n");
+    EXPECT_EQ(s.seed, 3U);
+    EXPECT_EQ(s.topic, 0U);
+    EXPECT_EQ(s.hints, true);
+    const Script none = Parsed("keys a\n");
+    EXPECT_FALSE(none.seed || none.topic || none.hints);
+}
+
+// A message quotes at most a screenful of the bad text, with its length: a
+// line of 16 MiB gives a line of some hundred bytes, not of 64 MiB.
+TEST(ReplayScript, MessagesQuoteABoundedPartOfTheText) {
+    for (const std::string& line : {"wait " + std::string(16 << 20, '\x01'),
+                                    "keys <" + std::string(16 << 20, 'x') + ">", std::string(16 << 20, 'z')}) {
+        Script s;
+        const auto error = ParseScript(line + "\n", s);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_LT(error->message.size(), 4 * replay::QuoteMaxBytes + 300) << error->message.substr(0, 300);
+        EXPECT_NE(error->message.find(std::to_string(16 << 20)), std::string::npos) << error->message;
+    }
+    EXPECT_EQ(replay::Quoted(std::string(replay::QuoteMaxBytes, 'a')),
+              '"' + std::string(replay::QuoteMaxBytes, 'a') + '"');
+}
+
+// Only a recording's last line without a line end counts as cut.
+TEST(ReplayScript, ACutRecordingIsKnownByItsNoteAndItsLastLine) {
+    const std::string note = "# clock-tutorial 1.0.0: a session recorded 2027-01-03 14:50 UTC\n";
+    EXPECT_EQ(replay::CutRecordingLine(note + "seed 1\nkeys a\nke"), 4);
+    EXPECT_EQ(replay::CutRecordingLine(note + "seed 1\nkeys a\n"), std::nullopt);
+    EXPECT_EQ(replay::CutRecordingLine("seed 1\nkeys a"), std::nullopt);  // written by hand
+    EXPECT_EQ(replay::CutRecordingLine(""), std::nullopt);
 }
 
 TEST(ReplayScript, TraceNotation) {

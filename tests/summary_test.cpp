@@ -139,7 +139,9 @@ TEST(Summary, NeverWritesOverAnything) {
             options.extraArgs = {flag, name.empty() ? std::string() : (dir / name).string()};
             const ReplayRun run = RunReplay("keys x\n", options);
             EXPECT_EQ(run.exitCode, 64);
-            EXPECT_NE(run.stderrText.find("cannot write the summary"), std::string::npos) << run.stderrText;
+            // An empty name is refused with the command line, before any file is tried.
+            const char* says = name.empty() ? "needs a file name, not an empty one" : "cannot write the summary";
+            EXPECT_NE(run.stderrText.find(says), std::string::npos) << run.stderrText;
         }
     }
     EXPECT_EQ(ReadFile(dir / "old.txt"), "keep me");

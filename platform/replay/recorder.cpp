@@ -18,7 +18,8 @@ namespace replay {
 
 namespace {
 
-// A file: each text in as many writes as it takes.
+// A file: each text in as many writes as it takes, or, when one of them
+// fails, none of it (the file is cut back to where the text began).
 class FileOutput final : public RecordingOutput {
 public:
     explicit FileOutput(int fd) : fd_(fd) {}
@@ -33,9 +34,19 @@ public:
         while (done < text.size()) {
             const ssize_t put = ::write(fd_, text.data() + done, text.size() - done);
             if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return put < 0 ? errno : ENOSPC;
+            if (put <= 0) {
+                const int error = put < 0 ? errno : ENOSPC;
+                // What went in of this text is taken back (a file that
+                // cannot be cut, a FIFO, keeps it: its reader sees the cut).
+                if (done > 0) {
+                    const int cut = ::ftruncate(fd_, static_cast<off_t>(size_));
+                    static_cast<void>(cut);
+                }
+                return error;
+            }
             done += static_cast<std::size_t>(put);
         }
+        size_ += done;
         return 0;
     }
     int Close() override {
@@ -48,15 +59,17 @@ public:
 
 private:
     int fd_;
+    std::uint64_t size_ = 0;  // what has been written whole
 };
 
 }  // namespace
 
-Recorder::Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path)
-    : Recorder(inner, std::make_unique<FileOutput>(fd), program, path) {}
+Recorder::Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path,
+                   const RecordedSettings& settings)
+    : Recorder(inner, std::make_unique<FileOutput>(fd), program, path, settings) {}
 
 Recorder::Recorder(platform::Host& inner, std::unique_ptr<RecordingOutput> output, std::string_view program,
-                   std::string_view path)
+                   std::string_view path, const RecordedSettings& settings)
     : inner_(inner), output_(std::move(output)), name_(program.substr(0, program.find(' '))), path_(path) {
     // "2026-12-19 08:05 UTC", written out by hand: strftime would first look
     // up the time zone and snprintf bring in all of printf, both slow to
@@ -73,6 +86,10 @@ Recorder::Recorder(platform::Host& inner, std::unique_ptr<RecordingOutput> outpu
     }
     Line("# " + std::string(program) + ": a session recorded " + when);
     Line("# Play it again with: clock-tutorial-replay --script FILE (in the folder of tikoda.txt)");
+    // The settings that change what happens, which the replay applies.
+    // Written whichever they are, so that a replay told otherwise says so.
+    Line("topic " + std::to_string(settings.topic));
+    Line(settings.hints ? "hints on" : "hints off");
 }
 
 Recorder::~Recorder() = default;
@@ -87,8 +104,8 @@ void Recorder::Line(const std::string& text) {
 void Recorder::Failed(int error, std::string_view when) {
     if (failed_) return;
     failed_ = true;
-    ConsoleWriteLine(name_ + ": cannot write the recording " + path_ + std::string(when) + ": " + std::strerror(error) +
-                     " (the recording is not whole; the session goes on, exit status " +
+    ConsoleWriteLine(name_ + ": cannot write the recording " + Escaped(path_) + std::string(when) + ": " +
+                     std::strerror(error) + " (the recording is not whole; the session goes on, exit status " +
                      std::to_string(RecordingErrorExit) + " at its end)");
 }
 
@@ -140,7 +157,20 @@ void Recorder::KeyRead(char ch) {
 }
 
 void Recorder::Written(keyboard::Key key, std::uint64_t pressedAt) {
-    if (pressedAt > lastRead_) Line("wait " + std::to_string(pressedAt - lastRead_));
+    if (pressedAt > lastRead_) {
+        // The replay reads waits of a day in all: one past that is cut.
+        const std::uint64_t wait = pressedAt - lastRead_;
+        const std::uint64_t room = ScriptWaitsMaxMs - waitsWritten_;
+        if (wait > room && !waitsCut_) {
+            waitsCut_ = true;
+            Line("# a wait of " + std::to_string(wait) + " ms was cut to " + std::to_string(room) +
+                 " ms: the waits of a recording add up to a day at most (" + std::to_string(ScriptWaitsMaxMs) +
+                 " ms), as the replay reads them; from here on it does not play at the times of the session");
+        }
+        const std::uint64_t written = std::min(wait, room);
+        if (written > 0) Line("wait " + std::to_string(written));
+        waitsWritten_ += written;
+    }
     Line("keys " + ScriptKeyText(key));
     lastRead_ = now_;
     polledInVain_ = false;

@@ -13,8 +13,16 @@
 // the file holds the whole session up to the last key even when the program
 // is killed. Keys the program never read are not written.
 //
-// The file begins with a note of the program and its version and the
-// random generator's seed (a `seed` line); it ends with the exit code.
+// The file begins with a note of the program and its version, the settings
+// that change what happens in the session (a `topic` line, 0 for the
+// contents page, and `hints on` or `hints off`) and the random generator's
+// seed (a `seed` line); it ends with the exit code.
+//
+// Each line goes to the file whole or not at all: a write that fails part
+// way (a full disk) is taken back to the line before, so that a recording
+// cut short still ends with a whole line and plays up to it. The waits it
+// writes add up to what the replay reads (ScriptWaitsMaxMs, a day): a wait
+// that would go past that is cut, and a comment line says so.
 //
 // Every write is checked, and the close at the end. A recording that cannot
 // be written (a full disk) is said at once, in one console line; the session
@@ -43,8 +51,14 @@ inline constexpr int RecordingErrorExit = 64;
 class RecordingOutput {
 public:
     virtual ~RecordingOutput() = default;
-    virtual int Write(std::string_view text) = 0;  // all of text
+    virtual int Write(std::string_view text) = 0;  // all of text, or (on a failure) none of it
     virtual int Close() = 0;                       // once, at the end
+};
+
+// The settings of the session that the recording's head holds.
+struct RecordedSettings {
+    int topic = 0;      // the topic it began at (0: the contents page)
+    bool hints = true;  // whether the hint line was on
 };
 
 class Recorder final : public platform::Host {
@@ -52,9 +66,10 @@ public:
     // fd: open for writing, owned (closed in Finish). program: its name and
     // version for the note, its name also for the console line. path: the
     // file's name, for that line.
-    Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path);
+    Recorder(platform::Host& inner, int fd, std::string_view program, std::string_view path,
+             const RecordedSettings& settings = {});
     Recorder(platform::Host& inner, std::unique_ptr<RecordingOutput> output, std::string_view program,
-             std::string_view path);
+             std::string_view path, const RecordedSettings& settings = {});
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
     ~Recorder() override;
@@ -87,6 +102,8 @@ private:
     bool failed_ = false;
     std::uint64_t now_ = 0;                // the program's time as the replay host counts it
     std::uint64_t lastRead_ = 0;           // when the last key was fully read
+    std::uint64_t waitsWritten_ = 0;       // the sum of the waits written
+    bool waitsCut_ = false;                // a wait was cut to keep that sum to a day
     bool polledInVain_ = false;            // a poll found no key since then, at this moment
     std::deque<std::uint64_t> pressedAt_;  // one a waiting read, in the buffer's order
     bool scanNext_ = false;                // the next read is a scan code

@@ -19,13 +19,13 @@ namespace {
 std::string Existing(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return "it is there already";
-    if (S_ISLNK(info.st_mode)) return "it is a symbolic link (a recording is a new file: give another name)";
+    if (S_ISLNK(info.st_mode)) return "it is a symbolic link (it is made a new file: give another name)";
     if (S_ISDIR(info.st_mode)) return "it is a folder (give the name of a new file in it)";
     if (S_ISREG(info.st_mode)) {
-        return "a file of that name is there already (a recording never writes over a file: give a new name, "
-               "or move the old file away)";
+        return "a file of that name is there already (it is never written over: give a new name, or move the old "
+               "file away)";
     }
-    return "it is not a regular file but a FIFO, a device or a socket (a recording is a new file: give another name)";
+    return "it is not a regular file but a FIFO, a device or a socket (it is made a new file: give another name)";
 }
 
 }  // namespace
@@ -47,12 +47,13 @@ int OpenNewFile(std::string_view path, std::string& reason) {
     return fd;
 }
 
-bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program, std::string& reason) {
+bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program,
+                    const RecordedSettings& settings, std::string& reason) {
     const std::string name(path);
     const int fd = OpenNewFile(path, reason);
     if (fd < 0) return false;
     static std::optional<Recorder> recorder;
-    recorder.emplace(inner, fd, program, name);
+    recorder.emplace(inner, fd, program, name, settings);
     platform::InstallHost(&*recorder);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/replay/recorder.h"
 
 namespace replay {
 
@@ -14,8 +15,10 @@ namespace replay {
 // without following a symbolic link, and never replaces anything (another
 // file, a second session's recording, a FIFO or a device). false with the
 // reason, in words to follow the file's name, when it cannot be made.
-// program: the program's name and version (the recording's first note).
-bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program, std::string& reason);
+// program: the program's name and version (the recording's first note);
+// settings: the session's, for the recording's head.
+bool StartRecording(platform::Host& inner, std::string_view path, std::string_view program,
+                    const RecordedSettings& settings, std::string& reason);
 
 // Makes path a new file for writing, as a recording is made (never over
 // anything, no link followed, nothing that can make it wait): its descriptor,

@@ -2,8 +2,10 @@
 #include "platform/replay/replay_host.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/graph.h"
@@ -34,8 +36,18 @@ void ReplayHost::ReadNext() {
 }
 
 void ReplayHost::Trace(const std::string& event) {
-    if (settings_.trace == nullptr) return;
-    std::fprintf(settings_.trace, "t=%llu %s\n", static_cast<unsigned long long>(now_), event.c_str());
+    if (settings_.trace == nullptr || traceFailed_) return;
+    if (std::fprintf(settings_.trace, "t=%llu %s\n", static_cast<unsigned long long>(now_), event.c_str()) < 0) {
+        TraceFailed(errno);
+    }
+}
+
+void ReplayHost::TraceFailed(int error) {
+    if (traceFailed_) return;
+    traceFailed_ = true;
+    std::fprintf(stderr,
+                 "clock-tutorial-replay: cannot write the trace %s: %s (the trace is not whole; exit status %d)\n",
+                 Escaped(settings_.traceName).c_str(), std::strerror(error != 0 ? error : EIO), ScriptErrorExit);
 }
 
 void ReplayHost::TakeShots(const std::vector<std::string>& names) {
@@ -152,10 +164,19 @@ void ReplayHost::Finish(int code) {
         ReadNext();
     }
     if (!shotFailed_) TakeShots(finalShots_);
-    if (shotFailed_) code = ScriptErrorExit;
+    if (shotFailed_ || traceFailed_) code = ScriptErrorExit;
     Trace("exit " + std::to_string(code));
-    if (settings_.trace != nullptr) std::fflush(settings_.trace);
-    if (shotFailed_) {
+    if (settings_.trace != nullptr && !traceFailed_) {
+        errno = 0;
+        if (std::fflush(settings_.trace) != 0) TraceFailed(errno);
+    }
+    if (settings_.trace != nullptr && settings_.closeTrace) {
+        errno = 0;
+        // A file system may tell only at the close that the data did not fit.
+        if (std::fclose(settings_.trace) != 0 && !traceFailed_) TraceFailed(errno);
+        settings_.trace = nullptr;
+    }
+    if (shotFailed_ || traceFailed_) {
         std::fflush(nullptr);
         std::exit(ScriptErrorExit);
     }

@@ -16,6 +16,10 @@
 // replay treats it as such a wait (the next key is pressed, or, with none
 // left, the run ends as if the 60,000 ms had passed).
 //
+// Every write of the trace is checked, and its close: a trace that cannot
+// be written whole (a full disk) is said at once, in one console line, and
+// the run ends with ScriptErrorExit.
+//
 // At the end (any exit) the shots still waiting are taken: those after the
 // script's last key, and those of keys the program never came to. A shot that
 // cannot be written ends the run with ScriptErrorExit (at once, or at the end
@@ -44,7 +48,9 @@ struct ReplaySettings {
     std::filesystem::path shotsDir = ".";  // where shots go
     std::optional<std::uint32_t> seed;     // none: the time of day
     bool failGraphics = false;
-    std::FILE* trace = nullptr;  // not owned; nullptr: no trace (written as it goes, never kept)
+    std::FILE* trace = nullptr;  // nullptr: no trace (written as it goes, never kept)
+    std::string traceName;       // the trace's name, for a message
+    bool closeTrace = false;     // the host closes the trace at the end (else it is only flushed)
 };
 
 class ReplayHost final : public platform::Host {
@@ -86,7 +92,9 @@ private:
     std::optional<std::uint64_t> nextDue_;  // when it is pressed, once known
     std::uint64_t busyPolls_ = 0;
     bool finished_ = false;
-    bool shotFailed_ = false;  // the run then ends with ScriptErrorExit
+    bool shotFailed_ = false;   // the run then ends with ScriptErrorExit
+    bool traceFailed_ = false;  // so does it then
+    void TraceFailed(int error);
 };
 
 }  // namespace replay

@@ -1,6 +1,7 @@
 // The replay script's reader and the trace's key notation.
 #include "platform/replay/replay_script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -107,15 +108,21 @@ std::string Escaped(std::string_view s) {
     return out;
 }
 
-namespace {
+std::string Quoted(std::string_view s) {
+    if (s.size() <= QuoteMaxBytes) return "\"" + Escaped(s) + "\"";
+    return "\"" + Escaped(s.substr(0, QuoteMaxBytes)) + "\"... (" + std::to_string(s.size()) + " bytes in all)";
+}
 
-std::string Quoted(std::string_view s) { return "\"" + Escaped(s) + "\""; }
+namespace {
 
 // A shot's name: a plain file name inside the shots folder, nothing that
 // leads out of it or into a folder of its own; the reason when it is not.
 std::optional<std::string> BadShotName(std::string_view name) {
     const bool named = name.size() > 4 && (name.ends_with(".png") || name.ends_with(".bin"));
     if (!named) return "shot needs a file name ending in .png or .bin, not " + Quoted(name);
+    if (name.size() > ShotNameMaxBytes) {
+        return "shot needs a file name of at most " + std::to_string(ShotNameMaxBytes) + " bytes, not " + Quoted(name);
+    }
     if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
         return "shot needs a plain file name, without a folder (shots go into the --shots folder), not " + Quoted(name);
     }
@@ -140,8 +147,11 @@ std::optional<std::string> FirstKey(std::string_view& text, keyboard::Key& key, 
         const std::string_view name = text.substr(1, close - 1);
         const auto named = NamedKey(name);
         if (!named) {
-            return "unknown key <" + Escaped(name) +
-                   "> (named keys: <Space> <Enter> <Esc> <Backspace> <Tab> <lt> <PgUp> <PgDn> <Up> "
+            const std::string shown = name.size() <= QuoteMaxBytes ? Escaped(name) + ">"
+                                                                   : Escaped(name.substr(0, QuoteMaxBytes)) + "...> (" +
+                                                                         std::to_string(name.size()) + " bytes)";
+            return "unknown key <" + shown +
+                   " (named keys: <Space> <Enter> <Esc> <Backspace> <Tab> <lt> <PgUp> <PgDn> <Up> "
                    "<Down> <Left> <Right> <Home> <End> <Ins> <Del> <F1>..<F12>, <cN>, <sN>)";
         }
         key = *named;
@@ -224,10 +234,22 @@ ScriptReader::Step ScriptReader::Next(ScriptPress& press, ScriptError& error) {
             const auto seed = ParseNumber(argument, std::numeric_limits<std::uint32_t>::max());
             if (!seed)
                 return fail(ScriptError{line_, "seed needs a whole number 0..4294967295, not " + Quoted(argument)});
-            seed_ = static_cast<std::uint32_t>(*seed);
+            settings_.seed = static_cast<std::uint32_t>(*seed);
+        } else if (command == "topic") {
+            const auto topic = ParseNumber(argument, std::numeric_limits<std::uint32_t>::max());
+            if (!topic) {
+                return fail(ScriptError{
+                    line_, "topic needs the number of a topic of the contents page, not " + Quoted(argument)});
+            }
+            settings_.topic = static_cast<std::uint32_t>(*topic);
+            settings_.topicLine = line_;
+        } else if (command == "hints") {
+            if (argument != "on" && argument != "off")
+                return fail(ScriptError{line_, "hints needs on or off, not " + Quoted(argument)});
+            settings_.hints = argument == "on";
         } else {
-            return fail(
-                ScriptError{line_, "unknown command " + Quoted(command) + " (commands: keys, wait, shot, seed)"});
+            return fail(ScriptError{
+                line_, "unknown command " + Quoted(command) + " (commands: keys, wait, shot, seed, topic, hints)"});
         }
     }
 }
@@ -257,9 +279,24 @@ std::optional<ScriptError> ReadThrough(std::string_view text, OnPress onPress, O
 
 }  // namespace
 
-std::optional<ScriptError> CheckScript(std::string_view text, std::optional<std::uint32_t>& seed) {
+std::optional<ScriptError> CheckScript(std::string_view text, ScriptSettings& settings) {
     return ReadThrough(
-        text, [](ScriptPress&) {}, [&](const ScriptReader& reader, ScriptPress&) { seed = reader.Seed(); });
+        text, [](ScriptPress&) {}, [&](const ScriptReader& reader, ScriptPress&) { settings = reader.Settings(); });
+}
+
+std::optional<ScriptError> CheckScript(std::string_view text, std::optional<std::uint32_t>& seed) {
+    ScriptSettings settings;
+    auto error = CheckScript(text, settings);
+    seed = settings.seed;
+    return error;
+}
+
+std::optional<int> CutRecordingLine(std::string_view text) {
+    if (text.empty() || text.back() == '\n') return std::nullopt;
+    const std::string_view first = text.substr(0, text.find('\n'));
+    if (!first.starts_with(RecordingNoteStart) || first.find(RecordingNoteMark) == std::string_view::npos)
+        return std::nullopt;
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
 std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
@@ -269,6 +306,8 @@ std::optional<ScriptError> ParseScript(std::string_view text, Script& script) {
         [&](const ScriptReader& reader, ScriptPress& press) {
             script.finalShots = std::move(press.shotsBefore);
             script.seed = reader.Seed();
+            script.topic = reader.Settings().topic;
+            script.hints = reader.Settings().hints;
         });
 }
 

@@ -8,7 +8,16 @@
 //                             pressed (NAME ends in .png or .bin; a plain
 //                             file name, made in the shots folder)
 //   seed N                    the random generator's seed (0..4294967295), as
-//                             the recorder writes it; --seed takes its place
+//                             the recorder writes it
+//   topic N                   the session began at topic N of the contents
+//                             page (the recorder writes it for --topic N)
+//   hints off                 the session showed no hint line (--no-hints);
+//                             hints on, or no hints line: it did, as usual
+//
+// seed, topic and hints are the settings that change what happens in a
+// session; the recorder writes them at its head, and the replay host applies
+// them (a setting on its command line as well must agree with the script's).
+// A later line of one of them takes the place of an earlier one.
 //
 // Named keys: <Space> <Enter> <Esc> <Backspace> <Tab> <lt> (the character <),
 // and the keys without a character <PgUp> <PgDn> <Up> <Down> <Left> <Right>
@@ -39,6 +48,23 @@ inline constexpr std::uint64_t ScriptWaitsMaxMs = 24ULL * 60 * 60 * 1000;
 // (and the backslash) as \xHH.
 std::string Escaped(std::string_view s);
 
+// The most of a text a message quotes: about a screenful once escaped.
+inline constexpr std::size_t QuoteMaxBytes = 200;
+// A text as a message quotes it: escaped, in double quotes, its first
+// QuoteMaxBytes bytes only and then its length, when it is longer.
+std::string Quoted(std::string_view s);
+
+// The longest shot name: the longest file name a file system takes.
+inline constexpr std::size_t ShotNameMaxBytes = 255;
+
+// The settings a script gives (its seed, topic and hints lines), if any.
+struct ScriptSettings {
+    std::optional<std::uint32_t> seed;
+    std::optional<std::uint32_t> topic;  // as written: the replay host checks it is a topic
+    int topicLine = 0;                   // the line of the topic
+    std::optional<bool> hints;           // hints on / off
+};
+
 // One key press, with what the script says before it.
 struct ScriptPress {
     keyboard::Key key{};
@@ -51,6 +77,8 @@ struct Script {
     std::vector<ScriptPress> presses;
     std::vector<std::string> finalShots;  // shots after the last key: taken at the end
     std::optional<std::uint32_t> seed;    // the script's seed line, if it has one
+    std::optional<std::uint32_t> topic;   // its topic line
+    std::optional<bool> hints;            // its hints line
 };
 
 struct ScriptError {
@@ -74,20 +102,33 @@ public:
     Step Next(ScriptPress& press, ScriptError& error);
 
     // The last seed line read so far.
-    std::optional<std::uint32_t> Seed() const { return seed_; }
+    std::optional<std::uint32_t> Seed() const { return settings_.seed; }
+    // The settings read so far.
+    const ScriptSettings& Settings() const { return settings_; }
 
 private:
     std::string_view rest_;  // the text after the lines read
     std::string_view keys_;  // the keys of the `keys` line being read not yet given
     int line_ = 0;           // the last line read
     std::uint64_t waits_ = 0;
-    std::optional<std::uint32_t> seed_;
+    ScriptSettings settings_;
     std::optional<ScriptError> failed_;
 };
 
-// Reads the whole script through, keeping nothing but its seed line's seed:
-// the error that would stop it, if any.
+// Reads the whole script through, keeping nothing but its settings: the
+// error that would stop it, if any.
+std::optional<ScriptError> CheckScript(std::string_view text, ScriptSettings& settings);
 std::optional<ScriptError> CheckScript(std::string_view text, std::optional<std::uint32_t>& seed);
+
+// A recording cut short (a full disk, a copy that stopped): the text is a
+// recording (its first line the recorder's note) whose last line has no line
+// end. Then the line number of that cut line, which the replay leaves out;
+// otherwise nothing (a script written by hand may end without a line end).
+std::optional<int> CutRecordingLine(std::string_view text);
+
+// The first line of every recording, up to the program's name.
+inline constexpr std::string_view RecordingNoteStart = "# ";
+inline constexpr std::string_view RecordingNoteMark = ": a session recorded";
 
 // Reads the whole script into its presses (for tools and tests; the replay
 // reads as it plays). An error leaves script in an unspecified state.

@@ -51,15 +51,24 @@ void FillAudio(void* /*user*/, Uint8* stream, int length) {
 // server of this user's own would have made that folder already; when there is
 // none, a runtime path that cannot exist keeps the library from making them,
 // and a server named by PULSE_SERVER, or the system-wide one, still plays.
+// An empty XDG_RUNTIME_DIR names no folder: it is taken away, as unset (the
+// library would otherwise make /pulse at the root of the file system).
 void KeepSoundLibraryFromMakingFolders() {
-    if (std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("PULSE_RUNTIME_PATH") != nullptr) return;
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != 0;
+    };
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == 0) {
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    if (set("XDG_RUNTIME_DIR") || set("PULSE_RUNTIME_PATH")) return;
     const char* home = std::getenv("HOME");
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string homeDir = home != nullptr ? home : "";
     const std::string configDir = config != nullptr && *config != 0 ? config : homeDir + "/.config";
     struct stat info {};
     if (::stat((configDir + "/pulse").c_str(), &info) == 0 || ::stat((homeDir + "/.pulse").c_str(), &info) == 0) return;
-    ::setenv("PULSE_RUNTIME_PATH", "/proc/no-pulse-runtime", 0);  // nothing can be made in /proc
+    ::setenv("PULSE_RUNTIME_PATH", "/proc/no-pulse-runtime", 1);  // nothing can be made in /proc
 }
 
 bool OpenDevice() {

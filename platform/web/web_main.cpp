@@ -69,14 +69,10 @@ int main() {
         options.lessonTextError = ct_web_lesson_denied() != 0 ? EACCES : ENOENT;
     }
 
+    // The recording's head holds the topic and the hints, which the replay applies.
     static std::optional<replay::Recorder> recorder;
-    auto output = std::make_unique<PageOutput>();
-    PageOutput& page = *output;  // the recorder's from here on, as long as the program runs
-    recorder.emplace(host, std::move(output), "clock-tutorial for the browser " CT_VERSION, "in the page");
-    if (options.topic != 0) {
-        const std::string topic = std::to_string(options.topic);
-        page.Write("# It began at topic " + topic + " of the contents page: play it with --topic " + topic + "\n");
-    }
+    recorder.emplace(host, std::make_unique<PageOutput>(), "clock-tutorial for the browser " CT_VERSION, "in the page",
+                     replay::RecordedSettings{options.topic, options.hints});
     platform::InstallHost(&*recorder);
     Halt(RunTutorial(options));
 }

@@ -11,6 +11,16 @@
 # - The replay host with those as its script: 64 with the reason; a shot onto
 #   a link: 64, nothing written through it; a recording on a full disk: 64
 #   and one console line.
+# - A recording cut by a full disk ends with a whole line and plays again up
+#   to it; a recording cut in its last line plays up to the line before and
+#   says so. A trace onto a link: 64, nothing written through it; a trace on
+#   a full disk: 64 and one console line. A 16 MiB script line: 64 and a line
+#   of a few hundred bytes.
+# - Command lines a family types, for both programs: an unknown argument, an
+#   option without its value (or with the next option as its value), a value
+#   with control bytes, a huge argument: 64, one line quoting the argument
+#   escaped and bounded, then the usage; nothing is made. --opt=VALUE is read
+#   as --opt VALUE.
 # - The tool writing onto a small full file system (a tmpfs in a private mount
 #   namespace; where mounting is not allowed, a file size limit instead): exit
 #   1, no .new, and the old tikoda.txt whole.
@@ -174,7 +184,8 @@ replay_case "a shot onto a link" "shot a.png: cannot write .*: it is a symbolic 
 [ ! -e "$work/r/outside.png" ] || fail "replay, a shot onto a link: wrote through it"
 
 # A recording on a full disk (a file size limit: 8 KiB), 2,000 keys of a name
-# typed and taken back: exit 64 and one line saying why, not a quiet end.
+# typed and taken back: exit 64 and one line saying why, not a quiet end;
+# the recording holds whole lines only, and plays again up to its last.
 for _ in $(seq 2000); do printf 'keys a<Backspace>\n'; done >"$work/r/many-keys"
 status=0
 (trap '' XFSZ; ulimit -f 8; exec timeout -k 5 "$bound" "$replay" --dir "$bin" --seed 1 \
@@ -183,8 +194,120 @@ if [ "$status" -ne 64 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
   ! grep -Eq '^clock-tutorial-replay: cannot write the recording .*recording.txt: (File too large|No space left on device)' \
     "$work/err"; then
   fail "recording on a full disk: exit status $status, \"$(head -c 300 "$work/err")\""
+elif [ "$(tail -c 1 "$work/r/recording.txt" | od -An -c | tr -d ' ')" != '\n' ]; then
+  fail "recording on a full disk: it ends in half a line: \"$(tail -c 40 "$work/r/recording.txt")\""
 else
-  echo "ok: recording on a full disk: exit 64, \"$(cat "$work/err")\""
+  echo "ok: recording on a full disk: exit 64, \"$(cat "$work/err")\", $(wc -c <"$work/r/recording.txt") bytes of whole lines"
+  status=0
+  timeout -k 5 "$bound" "$replay" --dir "$bin" --script "$work/r/recording.txt" >"$work/out" 2>"$work/err" ||
+    status=$?
+  if [ "$status" -ne 100 ] || [ -s "$work/err" ]; then
+    fail "the recording cut by a full disk: replayed with $status, \"$(head -c 300 "$work/err")\""
+  else
+    echo "ok: the recording cut by a full disk plays to its last line (exit 100: the keys ran out)"
+  fi
+  # Cut in its last line as a copy that stopped would leave it.
+  head -c -5 "$work/r/recording.txt" >"$work/r/recording-cut.txt"
+  status=0
+  timeout -k 5 "$bound" "$replay" --dir "$bin" --script "$work/r/recording-cut.txt" >"$work/out" 2>"$work/err" ||
+    status=$?
+  if [ "$status" -ne 100 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+    ! grep -Eq '^clock-tutorial-replay: the script .*recording-cut.txt is a recording cut short: its line [0-9]+ ".*" has no line end and is left out; it plays up to line [0-9]+$' \
+      "$work/err"; then
+    fail "a recording cut in its last line: replayed with $status, \"$(head -c 300 "$work/err")\""
+  else
+    echo "ok: a recording cut in its last line: exit 100, \"$(cat "$work/err")\""
+  fi
+fi
+
+# The trace: never through a link; on a full disk, 64 and one line.
+ln -s "$work/r/trace-outside" "$work/r/trace-link"
+replay_case "a trace onto a link" "cannot write the trace .*trace-link: it is a symbolic link" \
+  --script "$work/r/shot-link" --trace "$work/r/trace-link" --seed 1
+[ ! -e "$work/r/trace-outside" ] || fail "replay, a trace onto a link: wrote through it"
+status=0
+(trap '' XFSZ; ulimit -f 8; exec timeout -k 5 "$bound" "$replay" --dir "$bin" --seed 1 \
+  --script "$work/r/many-keys" --trace "$work/r/trace-full") >"$work/out" 2>"$work/err" || status=$?
+if [ "$status" -ne 64 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+  ! grep -Eq '^clock-tutorial-replay: cannot write the trace .*trace-full: (File too large|No space left on device) \(the trace is not whole; exit status 64\)$' \
+    "$work/err"; then
+  fail "trace on a full disk: exit status $status, \"$(head -c 300 "$work/err")\""
+else
+  echo "ok: trace on a full disk: exit 64, \"$(cat "$work/err")\""
+fi
+
+# A script line of 16 MiB: the message quotes a screenful of it, with its length.
+{ printf 'wait '; head -c 16000000 /dev/zero | tr '\0' 9; printf '\n'; } >"$work/r/long-line"
+replay_case "a 16 MiB script line" '^clock-tutorial-replay: script line 1: wait needs .*\(16000000 bytes in all\)$' \
+  --script "$work/r/long-line"
+[ "$(wc -c <"$work/err")" -lt 1000 ] || fail "replay, a 16 MiB script line: a message of $(wc -c <"$work/err") bytes"
+
+# ---- the command lines ---------------------------------------------------------
+
+# args_case NAME REASON ARGS...: both programs end with 64 within the bound,
+# saying one line that matches REASON (an extended regular expression) and
+# then their usage, with no control byte; nothing is made in the folder
+# they ran in.
+mkdir "$work/args"
+args_case() {
+  local name=$1 reason=$2
+  shift 2
+  for exe in "$replay" "$program"; do
+    local who status=0
+    who=$(basename "$exe")
+    (cd "$work/args" && timeout -k 5 "$bound" env -u DISPLAY -u WAYLAND_DISPLAY "$exe" "$@") \
+      </dev/null >"$work/out" 2>"$work/err" || status=$?
+    if [ "$status" -ne 64 ]; then
+      fail "$who, $name: exit status $status, not 64 ($(head -c 200 "$work/err"))"
+    elif [ "$(wc -l <"$work/err")" -ne 2 ] || ! head -1 "$work/err" | grep -Eq "^$who: $reason\$" ||
+      ! sed -n 2p "$work/err" | grep -q "^usage: $who "; then
+      fail "$who, $name: says \"$(head -c 300 "$work/err")\", not \"$reason\" and the usage"
+    elif LC_ALL=C grep -q '[[:cntrl:]]' "$work/err"; then
+      fail "$who, $name: a control byte reached the console"
+    elif [ "$(wc -c <"$work/err")" -gt 1000 ]; then
+      fail "$who, $name: a message of $(wc -c <"$work/err") bytes"
+    elif [ -n "$(ls -A "$work/args")" ]; then
+      fail "$who, $name: made $(ls -A "$work/args" | tr '\n' ' ')"
+    else
+      echo "ok: $who, $name: exit 64, \"$(head -1 "$work/err")\""
+    fi
+    rm -rf "${work:?}/args/"* "$work/args/".[!.]* 2>/dev/null || true
+  done
+}
+args_case "a misspelt option" 'unknown argument "--recrod"' --recrod s.txt
+args_case "an argument that is no option" 'unknown argument "s.txt"' s.txt
+args_case "--record without its file" '--record needs a file name' --record
+args_case "--record=" '--record needs a file name, not an empty one' --record=
+args_case "--record followed by an option" '--record needs a file name, not the option "--seed"' --record --seed 7
+args_case "--seed=N not a number" '--seed needs a whole number 0..4294967295, not "7x"' --seed=7x
+args_case "--topic out of range" '--topic needs a topic of the contents page, 1..8, not "9"' --topic=9
+args_case "--no-hints with a value" '--no-hints takes no value, not "1"' --no-hints=1
+args_case "a value with control bytes" \
+  '--seed needs a whole number 0..4294967295, not "\\x1b\]0;x\\x07\\x1b\[2J"' --seed $'\e]0;x\a\e[2J'
+args_case "a huge argument" 'unknown argument "--x{198}"\.\.\. \(100000 bytes in all\)' "--$(head -c 99998 /dev/zero | tr '\0' x)"
+
+# A summary is made as a recording is: never over a file that is there.
+for exe in "$replay" "$program"; do
+  status=0
+  (cd "$work/args" && timeout -k 5 "$bound" env -u DISPLAY "$exe" --summary "$work/r/many-keys") >"$work/out" \
+    2>"$work/err" || status=$?
+  if [ "$status" -ne 64 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+    ! grep -Eq "^$(basename "$exe"): cannot write the summary .*many-keys: a file of that name is there already" \
+      "$work/err"; then
+    fail "$(basename "$exe") --summary onto a file that is there: exit $status, \"$(head -c 300 "$work/err")\""
+  else
+    echo "ok: $(basename "$exe") --summary onto a file that is there: exit 64, \"$(cat "$work/err")\""
+  fi
+done
+
+# --opt=VALUE is read as --opt VALUE: the window's recording holds seed 7 and topic 3.
+status=0
+(cd "$bin" && timeout -k 5 "$bound" env -u DISPLAY -u WAYLAND_DISPLAY "$program" --seed=7 --topic=3 \
+  --record="$work/args/s.txt") >"$work/out" 2>"$work/err" || status=$?
+if [ "$status" -ne 1 ] || ! grep -qx 'seed 7' "$work/args/s.txt" || ! grep -qx 'topic 3' "$work/args/s.txt"; then
+  fail "clock-tutorial --seed=7 --topic=3 --record=s.txt: exit $status, recorded \"$(cat "$work/args/s.txt" 2>&1)\""
+else
+  echo "ok: clock-tutorial --seed=7 --topic=3 --record=s.txt: the recording holds seed 7 and topic 3"
 fi
 
 # ---- the lesson text tool ------------------------------------------------------

@@ -40,6 +40,23 @@ out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen-none \
       "$prefix/bin/clock-tutorial" 2>&1) && code=0 || code=$?
 [ "$code" = 1 ] || fail "launcher without a display: exit $code, wanted 1 ($out)"
 grep -q '^Graphics error:' <<<"$out" || fail "launcher without a display said: $out"
+# The files it writes go where they were named, wherever the option stands
+# and in either form (the window then fails, after the files were made):
+# never into the lesson folder.
+mkdir "$scratch/family"
+(cd "$scratch/family" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen-none \
+  "$prefix/bin/clock-tutorial" --topic 3 --record s.txt --seed=7 --summary=sum.txt >/dev/null 2>&1) || true
+for f in s.txt sum.txt; do
+  [ -f "$scratch/family/$f" ] || fail "the launcher did not make $f in the folder it was started in"
+  [ ! -e "$prefix/share/clock-tutorial/$f" ] || fail "the launcher wrote $f into the lesson folder"
+done
+grep -qx 'topic 3' "$scratch/family/s.txt" || fail "the recording does not hold its topic: $(cat "$scratch/family/s.txt")"
+# A value that is the next option is not taken as a name (exit 64, no file).
+out=$(cd "$scratch/family" && env -u DISPLAY "$prefix/bin/clock-tutorial" --record --seed 7 2>&1) && code=0 ||
+  code=$?
+[ "$code" = 64 ] || fail "launcher --record --seed 7: exit $code, wanted 64 ($out)"
+[ ! -e "$scratch/family/--seed" ] && [ ! -e "$prefix/share/clock-tutorial/--seed" ] ||
+  fail "launcher --record --seed 7 made a file named --seed"
 mv "$prefix/share/clock-tutorial/tikoda.txt" "$scratch/tikoda.txt"
 out=$(cd / && env -u DISPLAY "$prefix/bin/clock-tutorial" 2>&1) && code=0 || code=$?
 [ "$code" = 2 ] || fail "launcher without lesson text: exit $code, wanted 2 ($out)"

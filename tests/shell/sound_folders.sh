@@ -47,14 +47,16 @@ xvfb_pid=$!
 await 60 test -s "$work/display" || fail "Xvfb did not name its display in 60 s: $(cat "$work/xvfb.log")"
 display=":$(head -n1 "$work/display")"
 
-# run NAME: the program with $work/NAME/home and $work/NAME/tmp (made first
-# by the caller or here) under strace, until the PulseAudio client has given
-# up and ALSA read its configuration, then closed.
+# run NAME [VAR=VALUE...]: the program with $work/NAME/home and $work/NAME/tmp
+# (made first by the caller or here), and the variables given, under strace,
+# until the PulseAudio client has given up and ALSA read its configuration,
+# then closed.
 run() {
   local name=$1 dir=$work/$1
+  shift
   mkdir -p "$dir/home" "$dir/tmp"
   (cd "$bin" && exec env -u XDG_RUNTIME_DIR -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u XDG_CONFIG_HOME \
-    -u SDL_AUDIODRIVER HOME="$dir/home" TMPDIR="$dir/tmp" DISPLAY="$display" \
+    -u SDL_AUDIODRIVER HOME="$dir/home" TMPDIR="$dir/tmp" DISPLAY="$display" "$@" \
     strace -f -qq -e trace=openat,mkdir,mkdirat,symlink,connect -o "$dir/strace.log" ./clock-tutorial \
     >/dev/null 2>"$dir/err") &
   app_pid=$!
@@ -83,3 +85,13 @@ run plain
 left=$(cd "$work/plain" && find home tmp -mindepth 1)
 [ -z "$left" ] || fail "with no sound server the program left: $(echo "$left" | tr '\n' ' ')"
 echo "ok: no sound server, no XDG_RUNTIME_DIR: HOME and TMPDIR stay empty"
+
+# XDG_RUNTIME_DIR set but empty names no folder: the same as unset, and the
+# library tries no folder at the root (/pulse) either.
+run empty XDG_RUNTIME_DIR=
+left=$(cd "$work/empty" && find home tmp -mindepth 1)
+[ -z "$left" ] || fail "with XDG_RUNTIME_DIR empty the program left: $(echo "$left" | tr '\n' ' ')"
+if grep -E 'mkdir(at)?\((AT_FDCWD, )?"/pulse' "$work/empty/strace.log"; then
+  fail "with XDG_RUNTIME_DIR empty the sound library tried to make /pulse"
+fi
+echo "ok: XDG_RUNTIME_DIR empty: no /pulse tried, HOME and TMPDIR stay empty"

@@ -22,7 +22,8 @@ real=$bin
 bin=$work/app
 mkdir -p "$bin"
 ln -s "$real/tikoda.txt" "$bin/tikoda.txt"
-printf '#!/bin/sh\nexec "%s/clock-tutorial" --record "%s/session.txt" "$@"\n' "$real" "$work" >"$bin/clock-tutorial"
+printf '#!/bin/sh\nexec "%s/clock-tutorial" --record "%s/session.txt" --summary="%s/summary.txt" "$@"\n' \
+  "$real" "$work" "$work" >"$bin/clock-tutorial"
 chmod +x "$bin/clock-tutorial"
 
 # recorded LINE: the recording holds the line (the program has read the key).
@@ -44,6 +45,11 @@ app_end 10 || fail "the program did not end after Esc"
 recorded "# the session ended with exit code 0" || fail "the recording does not note the end"
 grep -q '^# clock-tutorial [0-9.]*: a session recorded ' "$work/session.txt" || fail "no version note"
 grep -qE '^seed [0-9]+$' "$work/session.txt" || fail "no seed line"
+# The session's summary, written as the program ended, names the pupil (the
+# keys a b c typed in the Hebrew letters of their places) and the hints.
+grep -qx 'שם: .\+' "$work/summary.txt" && ! grep -q '(לא נכתב שם)' "$work/summary.txt" &&
+  grep -qx 'רמזים: פועלים' "$work/summary.txt" ||
+  fail "the window's summary: $(head -c 300 "$work/summary.txt")"
 
 status=0
 "$real/clock-tutorial-replay" --dir "$real" --script "$work/session.txt" --trace "$work/trace" \

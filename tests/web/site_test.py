@@ -363,6 +363,12 @@ class SiteTest(unittest.TestCase):
         self.visit(server.url + '?topic=3&seed=7')
         shots = journeys.play(b, script)
         self.assertEqual(shots, expected)
+        # Its recording holds the topic and plays at it without being told.
+        b.wait_for(journeys.WAITING, 30)
+        recording = self.saved_recording()
+        self.assertIn('\ntopic 3\n', recording)
+        replayed, _ = replay(recording + 'shot last.bin\n', BUILD)
+        self.assertEqual(replayed['last.bin'], b.canvas_indices())
         # The seed alone: the random exercise of page 15 as the replay host's --seed 12345 draws it.
         expected, _ = replay(journeys.RANDOM_PAGE, BUILD, '--seed', '12345')
         self.visit(server.url + '?seed=12345', reload=True)
@@ -370,17 +376,16 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(shots, expected)
         self.assertEqual(self.page_errors(), [])
 
-    def test_the_saved_recording_plays_again_to_the_same_trace(self):
+    def saved_recording(self):
+        """The recording the page's button saves, as text."""
         b = self.browser
-        server = self.serve()
         downloads = os.path.join(self.copy, 'downloads')
-        os.mkdir(downloads)
+        os.makedirs(downloads, exist_ok=True)
+        for old in os.listdir(downloads):
+            os.remove(os.path.join(downloads, old))
         b.send('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads,
                                                'eventsEnabled': True}, session=False)
-        self.visit(server.url + '?seed=99')
-        journeys.play(b, journeys.RANDOM_PAGE)
-        b.wait_for(journeys.WAITING, 30)
-        canvas = b.canvas_indices()
+        b.events.clear()
         b.eval("document.getElementById('record').click()")
         # The browser may reserve the file's name with an empty file before it writes it,
         # so the download counts only once the browser says it has completed.
@@ -391,7 +396,16 @@ class SiteTest(unittest.TestCase):
             b.pump(0.1)
         name = [n for n in os.listdir(downloads) if n.endswith('.txt')][0]
         with open(os.path.join(downloads, name), encoding='utf-8') as f:
-            recording = f.read()
+            return f.read()
+
+    def test_the_saved_recording_plays_again_to_the_same_trace(self):
+        b = self.browser
+        server = self.serve()
+        self.visit(server.url + '?seed=99')
+        journeys.play(b, journeys.RANDOM_PAGE)
+        b.wait_for(journeys.WAITING, 30)
+        canvas = b.canvas_indices()
+        recording = self.saved_recording()
         self.assertIn('\nseed 99\n', recording)
         shots, trace = replay(recording + 'shot last.bin\n', BUILD)
         self.assertEqual(shots['last.bin'], canvas)
