@@ -7,6 +7,7 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -129,6 +130,17 @@ class WebTest(unittest.TestCase):
                     "Array.from(document.querySelectorAll('#summary > *')).map(e => e.textContent)")
                 self.assertEqual(shown, rows)
                 self.assertIn(('רמז: ' in ' '.join(rows)), (query == '',))
+                # The pupil's saved recording, played by the replay host as its head says
+                # (seed, hints), gives the same summary.
+                recording = self.browser.eval('ctLoader.recorded()')
+                with tempfile.TemporaryDirectory(prefix='ct-web-recording-') as folder:
+                    path = os.path.join(folder, 'session.txt')
+                    with open(path, 'w', encoding='utf-8') as f:
+                        f.write(recording)
+                    played = subprocess.run([REPLAY, '--dir', BUILD, '--script', path, '--summary', '-'],
+                                            capture_output=True, timeout=60)
+                self.assertEqual(played.returncode, 0, played.stderr)
+                self.assertEqual([line for line in played.stdout.decode('utf-8').split('\n') if line.strip()], rows)
                 self.assertEqual(self.browser.eval("document.getElementById('print').hidden"), False)
                 self.assertEqual(self.page_errors(), [])
                 self.browser.close()
