@@ -53,10 +53,13 @@ grep -qx 'שם: .\+' "$work/summary.txt" && ! grep -q '(לא נכתב שם)' "$w
 
 status=0
 "$real/clock-tutorial-replay" --dir "$real" --script "$work/session.txt" --trace "$work/trace" \
-  2>"$work/replay.err" || status=$?
+  --summary "$work/replayed-summary.txt" 2>"$work/replay.err" || status=$?
 [ "$status" -eq 0 ] || fail "the replay of the recording ended with $status: $(cat "$work/replay.err")"
 pages=$(awk '$2 == "page" {printf "%s ", $3}' "$work/trace")
 [ "$pages" = "0 1 6 7 " ] || fail "the replay went through the pages $pages"
 keys=$(awk '$2 == "key" {printf "%s ", $3}' "$work/trace")
 [ "$keys" = "a b c <Enter> x 2 x <Esc> " ] || fail "the replay read the keys $keys"
+# A teacher sent the recording gets the summary the window wrote.
+cmp -s "$work/summary.txt" "$work/replayed-summary.txt" ||
+  fail "the replay's summary differs from the window's: $(diff "$work/summary.txt" "$work/replayed-summary.txt" | head -c 600)"
 echo "PASS: the window's recording plays again through pages $pages with the keys $keys and exit code 0"
