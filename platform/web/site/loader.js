@@ -114,9 +114,10 @@ var ctLoader = (function () {
 
   // --- downloads -----------------------------------------------------------------
   // One download with a bound: no byte for quietMs aborts it (the promise then
-  // rejects with 'stall'), and a body larger than limit is 'large'. Resolves
-  // to { response, body }: body a Response of the same bytes, counted as they
-  // come; end() when done with it.
+  // rejects, reason() 'stall'), and a body larger than limit is 'large'. The
+  // bytes are counted on a copy of the answer, so that the answer itself goes
+  // to the browser's own readers (the wasm compiled while it arrives) off the
+  // page's main thread. Resolves to { response, reason, end }: end() when done.
   function get(path, cache, quietMs, limit) {
     var abort = window.AbortController ? new AbortController() : null;
     var why = '', last = performance.now(), timer = 0;
@@ -139,19 +140,19 @@ var ctLoader = (function () {
       last = performance.now();
       if (limit && Number(r.headers.get('Content-Length')) > limit) stop('large');
       if (why) throw new Error(why);
-      var body = r;
-      if (r.body && r.body.pipeThrough && window.TransformStream) {
-        var counted = 0;
-        body = new Response(r.body.pipeThrough(new TransformStream({
-          transform: function (chunk, out) {
+      var counted = 0;
+      if (r.body && r.body.getReader) {
+        var reader = r.clone().body.getReader();
+        (function next() {
+          reader.read().then(function (part) {
             last = performance.now();
-            counted += chunk.byteLength;
-            if (limit && counted > limit) stop('large');
-            out.enqueue(chunk);
-          }
-        })), { status: r.status, headers: { 'Content-Type': 'application/wasm' } });
+            if (part.done) return clearTimeout(timer);
+            counted += part.value.byteLength;
+            if (limit && counted > limit) stop('large'); else next();
+          }, function () {});
+        })();
       }
-      return { response: r, body: body, reason: reason, end: function () { clearTimeout(timer); } };
+      return { response: r, reason: reason, end: function () { clearTimeout(timer); } };
     }, function () {
       clearTimeout(timer);
       throw new Error(reason());
@@ -187,16 +188,17 @@ var ctLoader = (function () {
   }
 
   // --- the program's code ------------------------------------------------------
-  // Compiled while it arrives, whatever type the server gives it. Its name is
+  // Compiled while it arrives (from a server that does not know the type,
+  // once it is all there). Its name is
   // its content, so the browser's HTTP cache may answer; a copy that does not
   // compile is asked for once more past it, so that a copy cut short there (a
   // pupil who opened the site while it was still being copied) is never used again.
   function loadCode() {
     return twice(ProgramWasm, 'default', function (got) {
       checkAnswer(got.response);
-      var compiled = WebAssembly.compileStreaming && got.body !== got.response ?
-        WebAssembly.compileStreaming(got.body) :
-        got.body.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+      var r = got.response;
+      var compiled = typeOf(r) === 'application/wasm' && WebAssembly.compileStreaming ?
+        WebAssembly.compileStreaming(r) : r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
       return compiled.catch(function () { throw new Error('cut'); });
     });
   }
@@ -207,7 +209,7 @@ var ctLoader = (function () {
   function loadScript() {
     return twice(ProgramJs, 'default', function (got) {
       checkAnswer(got.response);
-      return got.body.arrayBuffer().then(function (b) {
+      return got.response.arrayBuffer().then(function (b) {
         var bytes = new Uint8Array(b);
         if (bytes.length && bytes[0] === 0x3C) throw new Error('server');  // '<': an HTML page
         if (ProgramJsBytes && bytes.length !== ProgramJsBytes) throw new Error('cut');
@@ -330,7 +332,7 @@ var ctLoader = (function () {
         if (r.status === 404) return got.end(), { status: 'missing' };
         if (r.status === 403) return got.end(), { status: 'denied' };
         if (!r.ok) return got.end(), { status: 'server' };
-        return got.body.arrayBuffer().then(function (b) {
+        return r.arrayBuffer().then(function (b) {
           got.end();
           var fault = textFault(b);
           if (fault) return { status: fault };
