@@ -234,14 +234,15 @@ var ctLoader = (function () {
   // page and files never meet does not reload for ever); else kind's screen.
   function heal(kind, name) {
     if (failed || up) return;
-    var healedAt = Number(sessionStorage.getItem(HealedKey)) || 0;
+    var healedAt = Date.now();  // a browser that keeps no session storage: never reloaded
+    try { healedAt = Number(sessionStorage.getItem(HealedKey)) || 0; } catch (e) { /* as never */ }
     fetch(location.href.split('#')[0], { cache: 'reload', credentials: 'same-origin' }).then(function (r) {
       return r.ok ? r.text() : '';
     }).then(function (page) {
       var other = (page.indexOf(ProgramJs) < 0 || page.indexOf(ProgramWasm) < 0) &&
         /clock-tutorial\.[0-9a-f]+\.wasm/.test(page);
       if (!other || Date.now() - healedAt < 60000) return fail(kind, name);
-      sessionStorage.setItem(HealedKey, String(Date.now()));
+      try { sessionStorage.setItem(HealedKey, String(Date.now())); } catch (e) { return fail(kind, name); }
       fail('mixed', name);
       setTimeout(function () { location.reload(); }, 1500);
     }, function () { fail(kind, name); });
@@ -329,9 +330,11 @@ var ctLoader = (function () {
     function attempt(mode, quietMs) {
       return get('tikoda.txt', mode, quietMs, TextMaxBytes).then(function (got) {
         var r = got.response;
-        if (r.status === 404) return got.end(), { status: 'missing' };
-        if (r.status === 403) return got.end(), { status: 'denied' };
-        if (!r.ok) return got.end(), { status: 'server' };
+        var status = r.status === 404 ? 'missing' : r.status === 403 ? 'denied' : r.ok ? '' : 'server';
+        if (status) {
+          got.end();
+          return { status: status };
+        }
         return r.arrayBuffer().then(function (b) {
           got.end();
           var fault = textFault(b);
