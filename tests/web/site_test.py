@@ -337,8 +337,9 @@ class SiteTest(unittest.TestCase):
         self.visit(server.url)
         self.greeting()
         old = b.wait_for(OFFLINE_COPY_WHOLE, 30, 'the offline copy')
-        # The first visit fetched the program's files once, for the page and its offline copy alike.
-        self.assertEqual((sent.get('/' + program_name('wasm')), sent.get('/' + program_name('js'))), (1, 1))
+        # The first visit fetched the page and the program's files once, for the page and its offline copy alike.
+        self.assertEqual([sent.get(p) for p in ('/', '/index.html', '/' + program_name('wasm'), '/' + program_name('js'))],
+                         [1, None, 1, 1])
         wasm = self.rebuild()
         rebuilt = "ctLoader.code.then(m => WebAssembly.Module.customSections(m, 'rebuilt').length === 1)"
         # The visit during which the worker finds the rebuild, then the next one: the new program.
@@ -450,7 +451,9 @@ class SiteTest(unittest.TestCase):
                 teacher = self.browser.eval("document.getElementById('teacher').innerText")
                 self.assertIn('tikoda.txt', teacher)
                 self.assertRegex(teacher, HEBREW)
-                # The loading sign is not left over the closing screen.
+                # The loading sign is not left over the closing screen, nor shown over it later
+                # (the closing screen may come before the sign's moment).
+                self.browser.wait_for('performance.now() > 1000', 10)
                 self.assertTrue(self.browser.eval("document.getElementById('loading').hidden"))
 
     # --- teachers' links and the recording -------------------------------------------------

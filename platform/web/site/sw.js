@@ -30,8 +30,8 @@ function hex(buffer) {
 // browser's HTTP cache when it has the very file (the page has just fetched
 // the program's two files: a first visit downloads them once), else past it.
 function fetchChecked(path, hash) {
-  function attempt(cache) {
-    return fetch(path, { cache: cache, credentials: 'same-origin' }).then(function (r) {
+  function attempt(cache, address) {
+    return fetch(address || path, { cache: cache, credentials: 'same-origin' }).then(function (r) {
       if (!r.ok) throw new Error(path + ': ' + r.status);
       return r.arrayBuffer();
     }).then(function (body) {
@@ -42,7 +42,8 @@ function fetchChecked(path, hash) {
       });
     });
   }
-  return attempt('force-cache').catch(function () { return attempt('reload'); });
+  // The page as the pupil opened it (the folder's address) is the one in that cache.
+  return attempt('force-cache', path === 'index.html' ? './' : path).catch(function () { return attempt('reload'); });
 }
 
 // Where the browser routes requests itself, the copy's files come from the
