@@ -5,7 +5,8 @@ browser would show them: every frame is timed where it reaches the canvas
 browser's own process figures; the load time beside a plain canvas page.
 
     bench/web_bench.py BUILD_DIR [--load]   (the site built by scripts/web in
-    BUILD_DIR/web; --load: the load figures alone)"""
+    BUILD_DIR/web; --load: the load figures alone; CT_WEB_BENCH_RUNS: loads of
+    each page, default 9)"""
 import gzip
 import os
 import shutil
@@ -23,7 +24,7 @@ ARGS = [a for a in sys.argv[1:] if a != '--load']
 LOAD_ONLY = '--load' in sys.argv[1:]
 BUILD = os.path.abspath(ARGS[0] if ARGS else 'build')
 SITE = os.path.join(BUILD, 'web')
-RUNS = 9
+RUNS = int(os.environ.get('CT_WEB_BENCH_RUNS', '9'))  # loads of each page, in turns
 
 # Every frame that reaches the canvas, with its time and box.
 FRAME_WATCH = """(() => {
