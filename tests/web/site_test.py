@@ -478,8 +478,8 @@ class SiteTest(unittest.TestCase):
         self.visit(server.url + '?topic=9&seed=7x', reload=True, before_load='Date.now = () => 7;')
         self.greeting()
         notice = b.eval("document.getElementById('notice').innerText")
-        self.assertIn('topic=', notice)
-        self.assertIn('"7x"', notice)
+        self.assertIn('topic=9', notice)
+        self.assertIn('seed=7x', notice)
         self.assertEqual(journeys.play(b, journeys.START), expected)
         self.assertEqual(self.page_errors(), [])
 

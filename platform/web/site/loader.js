@@ -25,13 +25,17 @@ var ctLoader = (function () {
   var search = new URLSearchParams(location.search);
   var notes = [];  // sentences for the teacher under the picture, gone at the pupil's first key
 
+  // Latin text in a Hebrew sentence, kept left to right with its marks (http://, topic=12).
+  function ltr(text) { return '\u2066' + text + '\u2069'; }
+
   // A teacher's link number: undefined when absent; a wrong one is noted and ignored.
   function number(name, most, least) {
     var text = search.get(name);
     if (text === null) return undefined;
     if (!/^[0-9]{1,10}$/.test(text) || Number(text) > most || Number(text) < least) {
-      notes.push('הערך "' + text + '" שבקישור (' + name + '=) אינו מספר בין ' + least + ' ל-' + most +
-                 ', ולכן השיעור מתחיל בלעדיו.');
+      notes.push('בכתובת כתוב ' + ltr(name + '=' + text) + ', אבל ' +
+                 (name === 'topic' ? 'הנושאים בדף התוכן הם 1 עד ' + most : 'צריך שם מספר שלם מ-' + least + ' עד ' + most) +
+                 '. השיעור מתחיל בלי הערך הזה.');
       return undefined;
     }
     return Number(text);
@@ -82,8 +86,9 @@ var ctLoader = (function () {
   };
   var TextRefused = ' לכן השיעור משתמש בעותק הקודם שלו, ששמור בדפדפן.';
   // A page that is not a secure origin: the browser keeps no offline copy of it.
-  var NotSecure = 'למורה: הדף נפתח בכתובת http:// של שרת ברשת, ולכן הדפדפן אינו שומר ממנו עותק לעבודה בלי רשת ' +
-    'ואינו מתקין אותו במסך הבית. לעבודה בלי רשת יש לפתוח את השיעור בכתובת https:// (או בכתובת localhost).';
+  var NotSecure = 'למורה: הדף נפתח בכתובת ' + ltr('http://') + ' של שרת ברשת, ולכן הדפדפן אינו שומר ממנו עותק ' +
+    'לעבודה בלי רשת ואינו מתקין אותו במסך הבית. לעבודה בלי רשת יש לפתוח את השיעור בכתובת ' + ltr('https://') +
+    ', או מ-' + ltr('localhost') + '.';
 
   function element(id) { return document.getElementById(id); }
   function whenParsed(then) {
