@@ -1,7 +1,10 @@
 """The site as a teacher puts it on a server, in headless Chromium: the
-offline copy never keeps a file cut short, empty or foreign and heals at the
-next visit; a changed lesson text and a rebuilt program reach the pupil; the
-loading sign and the Hebrew screen of each failed load; the teachers' links
+offline copy never keeps a file cut short, empty or foreign (or a lesson
+text with LF line ends or in UTF-8) and heals at the next visit; a first
+visit downloads each file once; a changed lesson text (of an older file
+time too) and a rebuilt program reach the pupil, and on plain HTTP a page
+kept from the build before heals itself; the loading sign and the Hebrew
+screen of each failed load, a stalled server among them; the teachers' links
 (?topic=N, ?seed=N) against the replay host; the pupil's recording played
 again by the replay host.
 

@@ -1,9 +1,11 @@
 // The loading of the program and the lesson text, and the words the page
 // says when they do not come: a loading sign when the program is not up
 // after a moment, a Hebrew screen for every failed load (telling a teacher
-// what to do), a Hebrew sentence under a run-time error, the teachers' links
-// (?topic=N, ?seed=N) and the pupil's recording to save. Put in the page's
-// head, so that the two downloads start before anything else.
+// what to do), a Hebrew sentence under a run-time error, the teacher's notes
+// under the picture (a refused lesson text, a wrong link value, a page on
+// plain HTTP), the teachers' links (?topic=N, ?seed=N) and the pupil's
+// recording to save. Put in the page's head, so that the three downloads
+// start before anything else.
 'use strict';
 
 var ctLoader = (function () {
