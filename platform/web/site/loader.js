@@ -196,10 +196,10 @@ var ctLoader = (function () {
 
   // --- the program's code ------------------------------------------------------
   // Compiled while it arrives (from a server that does not know the type,
-  // once it is all there). Its name is
-  // its content, so the browser's HTTP cache may answer; a copy that does not
-  // compile is asked for once more past it, so that a copy cut short there (a
-  // pupil who opened the site while it was still being copied) is never used again.
+  // once it is all there). Its name is its content, so the browser's HTTP
+  // cache may answer; a copy that does not compile is asked for once more
+  // past it, so that a copy cut short there (a pupil who opened the site
+  // while it was still being copied) is never used again.
   function loadCode() {
     return twice(ProgramWasm, 'default', function (got) {
       checkAnswer(got.response);
