@@ -4,7 +4,9 @@ browser would show them: every frame is timed where it reaches the canvas
 (putImageData), keys where the page receives them, CPU and memory from the
 browser's own process figures; the load time beside a plain canvas page.
 
-    bench/web_bench.py BUILD_DIR   (the site built by scripts/web in BUILD_DIR/web)"""
+    bench/web_bench.py BUILD_DIR [--load]   (the site built by scripts/web in
+    BUILD_DIR/web; --load: the load figures alone; CT_WEB_BENCH_RUNS: loads of
+    each page, default 9)"""
 import gzip
 import os
 import shutil
@@ -18,9 +20,11 @@ sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'web'))
 import cdp  # noqa: E402
 import journeys  # noqa: E402
 
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+ARGS = [a for a in sys.argv[1:] if a != '--load']
+LOAD_ONLY = '--load' in sys.argv[1:]
+BUILD = os.path.abspath(ARGS[0] if ARGS else 'build')
 SITE = os.path.join(BUILD, 'web')
-RUNS = 9
+RUNS = int(os.environ.get('CT_WEB_BENCH_RUNS', '9'))  # loads of each page, in turns
 
 # Every frame that reaches the canvas, with its time and box.
 FRAME_WATCH = """(() => {
@@ -51,7 +55,7 @@ window.ctFirstFrame = performance.now();
 # the lesson text at once and starts it, with none of the page's own scripts
 # (loading sign, checks, key pad, offline copy). What the program itself costs.
 BARE_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><script>
-var code = WebAssembly.compileStreaming(fetch('clock-tutorial.wasm'));
+var code = WebAssembly.compileStreaming(fetch('@WASM@'));
 var text = fetch('tikoda.txt').then(function (r) { return r.arrayBuffer(); });
 var Module = {
   instantiateWasm: function (imports, done) {
@@ -64,7 +68,13 @@ var Module = {
   }]
 };
 </script></head><body style="background:#000;margin:0"><canvas id="screen" width="320" height="200"></canvas>
-<script src="clock-tutorial.js"></script></body></html>"""
+<script src="@JS@"></script></body></html>"""
+
+
+def program_file(ending):
+    """The program's file of that ending (js, wasm), which scripts/web names by its content."""
+    return os.path.join(SITE, next(n for n in sorted(os.listdir(SITE))
+                                    if n.startswith('clock-tutorial.') and n.endswith('.' + ending)))
 
 
 def gz(path):
@@ -119,7 +129,7 @@ def second_visit_ms(browser_runs):
 
 def main():
     figures = []
-    js, wasm = os.path.join(SITE, 'clock-tutorial.js'), os.path.join(SITE, 'clock-tutorial.wasm')
+    js, wasm = program_file('js'), program_file('wasm')
     figures.append(('wasm + js gzipped', '%.0f KB + %.0f KB = %.0f KB' % (
         gz(wasm) / 1024, gz(js) / 1024, (gz(wasm) + gz(js)) / 1024)))
 
@@ -132,9 +142,9 @@ def main():
         with open(os.path.join(plain_dir, 'plain.js'), 'w') as f:
             f.write(PLAIN_SCRIPT + '/*' + 'x' * (size - len(PLAIN_SCRIPT) - 4) + '*/')
         with open(os.path.join(bare_dir, 'index.html'), 'w') as f:
-            f.write(BARE_PAGE)
-        for name in ('clock-tutorial.js', 'clock-tutorial.wasm', 'tikoda.txt'):
-            shutil.copy(os.path.join(SITE, name), bare_dir)
+            f.write(BARE_PAGE.replace('@WASM@', os.path.basename(wasm)).replace('@JS@', os.path.basename(js)))
+        for path in (js, wasm, os.path.join(SITE, 'tikoda.txt')):
+            shutil.copy(path, bare_dir)
         site_server, plain_server, bare_server = cdp.Server(SITE), cdp.Server(plain_dir), cdp.Server(bare_dir)
         frame = 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]'
         ours, bare, plain = first_frame_ms([(site_server, frame), (bare_server, frame),
@@ -143,6 +153,8 @@ def main():
                         % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
         figures.append(('the same of the program alone in a bare page / the plain page',
                         '%.0f ms / %.0f ms = %.2f' % (bare, plain, bare / plain)))
+        figures.append(('load to the first frame / the program alone in the bare page',
+                        '%.1f ms / %.1f ms = %.2f' % (ours, bare, ours / bare)))
         offline_copy = ("navigator.serviceWorker.ready.then(async r => r.active && !r.installing &&"
                         " (await caches.keys()).length >= 2)")
         ours, bare, plain = second_visit_ms([
@@ -154,7 +166,13 @@ def main():
                     ' (median of %d, in turns)' % RUNS, '%.0f ms / %.0f ms = %.2f' % (ours, plain, ours / plain)))
     figures.append(('the same of the program alone in a bare page (the HTTP cache, no offline copy) / the plain page',
                     '%.0f ms / %.0f ms = %.2f' % (bare, plain, bare / plain)))
+    figures.append(('second visit to the first frame / the program alone in the bare page',
+                    '%.1f ms / %.1f ms = %.2f' % (ours, bare, ours / bare)))
 
+    if LOAD_ONLY:
+        site_server.close()
+        print_figures(figures)
+        return
     b = cdp.Browser()
     try:
         b.open_page(FRAME_WATCH + journeys.BEEP_WATCH)
@@ -222,6 +240,10 @@ def main():
         b.close()
         site_server.close()
 
+    print_figures(figures)
+
+
+def print_figures(figures):
     width = max(len(name) for name, _ in figures)
     for name, value in figures:
         print('%-*s  %s' % (width, name, value))

@@ -183,7 +183,7 @@ Module['ctWeb'] = ctWeb;
     loader.text.then(function (got) {
       Module['ctLessonBytes'] = got.bytes ? new Uint8Array(got.bytes) : null;
       Module['ctLessonError'] = got.error || null;
-      if (got.refused) loader.notice();
+      if (got.refused) loader.notice(got.refused);
       removeRunDependency('tikoda.txt');
     });
   });

@@ -1,7 +1,10 @@
 """The site as a teacher puts it on a server, in headless Chromium: the
-offline copy never keeps a file cut short, empty or foreign and heals at the
-next visit; a changed lesson text and a rebuilt program reach the pupil; the
-loading sign and the Hebrew screen of each failed load; the teachers' links
+offline copy never keeps a file cut short, empty or foreign (or a lesson
+text with LF line ends or in UTF-8) and heals at the next visit; a first
+visit downloads each file once; a changed lesson text (of an older file
+time too) and a rebuilt program reach the pupil, and on plain HTTP a page
+kept from the build before heals itself; the loading sign and the Hebrew
+screen of each failed load, a stalled server among them; the teachers' links
 (?topic=N, ?seed=N) against the replay host; the pupil's recording played
 again by the replay host.
 
@@ -29,13 +32,25 @@ SITE = os.path.join(BUILD, 'web')
 REPLAY = os.path.join(BUILD, 'clock-tutorial-replay')
 
 HEBREW = re.compile('[\u05d0-\u05ea]{2,}')
+
+
+def program_name(ending, where=SITE):
+    """The program's file of that ending (js, wasm): scripts/web names each by its content."""
+    names = [n for n in os.listdir(where) if re.fullmatch(r'clock-tutorial\.[0-9a-f]{16}\.' + ending, n)]
+    assert len(names) == 1, names
+    return names[0]
+
+
+# The offline copy whole: the wasm's length in it.
 OFFLINE_COPY_WHOLE = """(async () => {
   const r = await navigator.serviceWorker.getRegistration();
   if (!r || !r.active || r.installing || r.waiting) return false;
   const names = (await caches.keys()).filter(n => n.startsWith('clock-tutorial-') && n !== 'clock-tutorial-lesson-text');
   if (names.length !== 1) return false;
-  const wasm = await (await caches.open(names[0])).match('clock-tutorial.wasm');
-  return wasm ? (await wasm.arrayBuffer()).byteLength : false; })()"""
+  const cache = await caches.open(names[0]);
+  const wasm = (await cache.keys()).filter(q => /\\.wasm$/.test(q.url));
+  if (wasm.length !== 1) return false;
+  return (await (await cache.match(wasm[0])).arrayBuffer()).byteLength; })()"""
 TEXT_COPY = """(async () => { const r = await (await caches.open('clock-tutorial-lesson-text')).match('tikoda.txt');
   return r ? (await r.arrayBuffer()).byteLength : 0; })()"""
 
@@ -45,21 +60,29 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     a Cache-Control max-age, or a file that stalls."""
     extensions_map = cdp.QuietHandler.extensions_map
     max_age = None
+    page_max_age = None  # the same for the page alone (/ and index.html)
     stall = None  # a file name: its headers and a first part, then nothing for a long time
+    stalls = 1000  # ... that many times, then answered at once
     deny = None  # a file name: 403, as a server answers for a file it may not read
+    sent = None  # {path: number of whole answers}, counted when a dict is given
 
     def end_headers(self):
-        if self.max_age is not None:
-            self.send_header('Cache-Control', 'max-age=%d' % self.max_age)
+        page = self.path.split('?')[0] in ('/', '/index.html')
+        age = self.page_max_age if page and self.page_max_age is not None else self.max_age
+        if age is not None:
+            self.send_header('Cache-Control', 'max-age=%d' % age)
         super().end_headers()
 
     def do_GET(self):
-        if self.deny and self.path.split('?')[0].endswith('/' + self.deny):
+        path = self.path.split('?')[0]
+        if self.deny and path.endswith('/' + self.deny):
             self.send_error(403)
             return
-        if self.stall and self.path.split('?')[0].endswith('/' + self.stall):
+        handler = type(self)
+        if self.stall and path.endswith('/' + self.stall) and handler.stalls > 0:
+            handler.stalls -= 1
             self.send_response(200)
-            self.send_header('Content-Type', 'application/wasm')
+            self.send_header('Content-Type', 'application/octet-stream')
             self.send_header('Content-Length', '100000')
             self.end_headers()
             self.wfile.write(b'\0asm')
@@ -67,6 +90,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             time.sleep(13)
             return
         super().do_GET()
+
+    def copyfile(self, source, outputfile):
+        super().copyfile(source, outputfile)
+        if self.sent is not None:
+            path = self.path.split('?')[0]
+            self.sent[path] = self.sent.get(path, 0) + 1
 
     def log_message(self, *args):
         pass
@@ -101,6 +130,11 @@ def replay(script, *args):
                 shots[os.path.basename(name)] = f.read()
         with open(os.path.join(out, 'trace'), encoding='utf-8') as f:
             return shots, f.read()
+
+
+def utf8(text):
+    """A lesson text as an editor saves it in UTF-8: code page 862's letters (0x80..0x9A) as U+05D0..U+05EA."""
+    return b''.join(chr(0x5D0 + b - 0x80).encode() if 0x80 <= b <= 0x9A else bytes([b]) for b in text)
 
 
 def events(trace):
@@ -138,6 +172,28 @@ class SiteTest(unittest.TestCase):
     def read(self, name, where=SITE):
         with open(os.path.join(where, name), 'rb') as f:
             return f.read()
+
+    def rebuild(self):
+        """A rebuild as scripts/web makes one: the same program with a custom
+        section added, under its own new name, the page naming it, the worker
+        with the new hashes, and the old program's file gone. The new wasm's length."""
+        old = program_name('wasm', self.site)
+        name = b'rebuilt'
+        section = bytes([len(name)]) + name + b'x' * 20
+        wasm = self.read(old, self.site) + bytes([0, len(section)]) + section
+        new = 'clock-tutorial.%s.wasm' % hashlib.sha256(wasm).hexdigest()[:16]
+        old_page = self.read('index.html', self.site)
+        page = old_page.replace(old.encode(), new.encode())
+        worker = self.read('sw.js', self.site).decode()
+        for before, after in ((hashlib.sha256(self.read(old, self.site)).hexdigest(), hashlib.sha256(wasm).hexdigest()),
+                              (hashlib.sha256(old_page).hexdigest(), hashlib.sha256(page).hexdigest()), (old, new)):
+            worker = worker.replace(before, after)
+        worker = re.sub(r"var Version = '([^']*)'", r"var Version = '\1-rebuilt'", worker)
+        os.remove(os.path.join(self.site, old))
+        self.write(new, wasm)
+        self.write('index.html', page)
+        self.write('sw.js', worker.encode())
+        return len(wasm)
 
     def visit(self, url, reload=False, offline=False, before_load=''):
         """Opens the url in a new tab of the same browser (its offline copy and
@@ -177,15 +233,20 @@ class SiteTest(unittest.TestCase):
 
     # --- the offline copy ---------------------------------------------------------
     def test_a_poisoned_first_visit_is_not_kept_and_the_next_visit_works(self):
-        wasm = self.read('clock-tutorial.wasm')
+        wasm_name, js_name = program_name('wasm'), program_name('js')
+        wasm = self.read(wasm_name)
         text = self.read('tikoda.txt')
-        script = self.read('clock-tutorial.js')
+        script = self.read(js_name)
         cases = [  # the file as the server has it while the teacher's copy is under way, and what the page says
-            ('clock-tutorial.wasm', wasm[:30000], 'cut'),
-            ('clock-tutorial.js', script[:len(script) // 2], 'cut'),
+            (wasm_name, wasm[:30000], 'cut'),
+            (js_name, script[:len(script) // 2], 'cut'),
             ('tikoda.txt', b'', 'text'),
             ('tikoda.txt', b'<!DOCTYPE html><html><body><h1>Blocked</h1>This site is filtered.</body></html>\n', 'text'),
             ('tikoda.txt', text[:len(text) // 2], 'text'),
+            # A teacher's edit saved with LF line ends, or as UTF-8 (the program would show wordless or garbled pages).
+            ('tikoda.txt', text.replace(b'\r\n', b'\n'), 'lines'),
+            ('tikoda.txt', utf8(text), 'letters'),
+            ('tikoda.txt', text + b'\r\n'.join([b'; ' + b'x' * 1000] * 12000), 'large'),
         ]
         server = self.serve()
         for name, poison, kind in cases:
@@ -198,6 +259,8 @@ class SiteTest(unittest.TestCase):
                 self.assertEqual(self.failed(), kind)
                 self.assertRegex(self.closing_text(), HEBREW)
                 self.assertIn(name, self.closing_text())
+                if kind in ('lines', 'letters'):
+                    self.assertIn({'lines': 'CR LF', 'letters': 'UTF-8'}[kind], self.closing_text())
                 # Nothing of it was kept: no lesson text copy of a bad text; no offline copy of a program cut short.
                 self.browser.wait_for("document.readyState === 'complete'", 30)
                 self.browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !r || !r.installing)", 30)
@@ -235,20 +298,29 @@ class SiteTest(unittest.TestCase):
         self.greeting()
         b.wait_for(OFFLINE_COPY_WHOLE, 30, 'the offline copy')
         self.assertEqual(b.canvas_indices(), before['greeting.bin'])
-        # The teacher replaces the text, with no new build: the next visit shows it.
+        # The teacher replaces the text, with no new build, by a copy of an older
+        # file time (cp -p, an unzipped copy): the next visit shows it all the same.
         self.write('tikoda.txt', changed)
+        older = time.time() - 30 * 86400
+        os.utime(os.path.join(self.site, 'tikoda.txt'), (older, older))
         self.visit(server.url, reload=True, before_load=seed)
         self.greeting()
         self.assertEqual(b.canvas_indices(), after['greeting.bin'])
         b.wait_for(TEXT_COPY.replace('})()', '})().then(n => n === %d)' % len(changed)), 10, 'the changed text kept')
-        # A filter's page in its place: not used, not kept; the last good copy, and a Hebrew notice.
-        self.write('tikoda.txt', b'<html><body>Blocked</body></html>')
-        self.visit(server.url, reload=True, before_load=seed)
-        self.greeting()
-        self.assertEqual(b.canvas_indices(), after['greeting.bin'])
-        self.assertFalse(b.eval("document.getElementById('notice').hidden"))
-        self.assertRegex(b.eval("document.getElementById('notice').innerText"), HEBREW)
-        self.assertEqual(b.eval(TEXT_COPY, await_promise=True), len(changed))
+        # A filter's page in its place, or the teacher's edit saved with LF line ends or as
+        # UTF-8: not used, not kept; the last good copy, and a Hebrew notice of what is wrong.
+        for bad, named in ((b'<html><body>Blocked</body></html>', 'tikoda.txt'),
+                           (original.replace(b'\r\n', b'\n'), 'CR LF'), (utf8(original), 'UTF-8')):
+            with self.subTest(named=named):
+                self.write('tikoda.txt', bad)
+                self.visit(server.url, reload=True, before_load=seed)
+                self.greeting()
+                self.assertEqual(b.canvas_indices(), after['greeting.bin'])
+                self.assertFalse(b.eval("document.getElementById('notice').hidden"))
+                notice = b.eval("document.getElementById('notice').innerText")
+                self.assertRegex(notice, HEBREW)
+                self.assertIn(named, notice)
+                self.assertEqual(b.eval(TEXT_COPY, await_promise=True), len(changed))
         # Offline: the copy of the changed text.
         self.visit(server.url, reload=True, offline=True, before_load=seed)
         self.greeting()
@@ -263,20 +335,15 @@ class SiteTest(unittest.TestCase):
 
     def test_a_rebuilt_site_behind_max_age_is_in_use_at_the_next_visit(self):
         b = self.browser
-        server = self.serve(max_age=3600)
+        sent = {}
+        server = self.serve(max_age=3600, sent=sent)
         self.visit(server.url)
         self.greeting()
         old = b.wait_for(OFFLINE_COPY_WHOLE, 30, 'the offline copy')
-        # A rebuild: the same program with a custom section added, and its worker with the new hashes.
-        name = b'rebuilt'
-        section = bytes([len(name)]) + name + b'x' * 20
-        wasm = self.read('clock-tutorial.wasm') + bytes([0, len(section)]) + section
-        self.write('clock-tutorial.wasm', wasm)
-        worker = self.read('sw.js').decode()
-        worker = worker.replace(hashlib.sha256(self.read('clock-tutorial.wasm', SITE)).hexdigest(),
-                                hashlib.sha256(wasm).hexdigest())
-        worker = re.sub(r"var Version = '([^']*)'", r"var Version = '\1-rebuilt'", worker)
-        self.write('sw.js', worker.encode())
+        # The first visit fetched the page and the program's files once, for the page and its offline copy alike.
+        self.assertEqual([sent.get(p) for p in ('/', '/index.html', '/' + program_name('wasm'), '/' + program_name('js'))],
+                         [1, None, 1, 1])
+        wasm = self.rebuild()
         rebuilt = "ctLoader.code.then(m => WebAssembly.Module.customSections(m, 'rebuilt').length === 1)"
         # The visit during which the worker finds the rebuild, then the next one: the new program.
         for _ in range(2):
@@ -284,12 +351,39 @@ class SiteTest(unittest.TestCase):
             self.greeting()
             if b.eval(rebuilt, await_promise=True):
                 break
-            b.wait_for(OFFLINE_COPY_WHOLE.replace('return wasm ?', "return names[0].endsWith('-rebuilt') && wasm ?"),
+            b.wait_for(OFFLINE_COPY_WHOLE.replace('return (await', "if (!names[0].endsWith('-rebuilt')) return false; return (await"),
                        30, 'the new offline copy')
         self.assertTrue(b.eval(rebuilt, await_promise=True), 'the old program is still in use')
-        self.assertEqual(b.wait_for(OFFLINE_COPY_WHOLE, 30), len(wasm))
-        self.assertNotEqual(old, len(wasm))
+        self.assertEqual(b.wait_for(OFFLINE_COPY_WHOLE, 30), wasm)
+        self.assertNotEqual(old, wasm)
         self.assertEqual(self.page_errors(), [])
+
+    def test_on_plain_http_a_rebuild_heals_a_kept_page_and_the_teacher_is_told(self):
+        """A school's server by its name on plain HTTP (no secure origin: no
+        offline copy), its page kept by the browser for an hour, the program's
+        files checked with the server at every visit."""
+        self.browser.close()
+        self.browser = cdp.Browser(['--host-resolver-rules=MAP school.lan 127.0.0.1'])
+        b = self.browser
+        server = self.serve(page_max_age=3600, max_age=0)
+        url = server.url.replace('127.0.0.1', 'school.lan')
+        self.visit(url)
+        self.greeting()
+        self.assertFalse(b.eval('window.isSecureContext'))
+        notice = b.eval("document.getElementById('notice').hidden ? '' : document.getElementById('notice').innerText")
+        self.assertIn('https://', notice)
+        self.assertRegex(notice, HEBREW)
+        # A rebuild: the kept page names a program the server no longer has. The page
+        # says so, asks for the server's page past the cache and opens it: the new program.
+        self.rebuild()
+        self.visit(url, reload=True, before_load="""addEventListener('DOMContentLoaded', () => {
+            new MutationObserver(() => { if (document.body.dataset.failed) sessionStorage.ctSaw = document.body.dataset.failed; })
+              .observe(document.body, { attributes: true }); });""")
+        b.wait_for("window.ctLoader && ctLoader.code && ctLoader.code.then(m => "
+                   "WebAssembly.Module.customSections(m, 'rebuilt').length === 1)", 30, 'the new program')
+        self.greeting()
+        self.assertEqual(b.eval('sessionStorage.ctSaw'), 'mixed')
+        self.assertIsNone(b.eval('document.body.dataset.failed'))
 
     # --- words on every screen -------------------------------------------------------
     def test_a_throttled_network_shows_the_loading_sign_then_the_program(self):
@@ -313,21 +407,30 @@ class SiteTest(unittest.TestCase):
         def html_for(name):
             return lambda: self.write(name, b'<!DOCTYPE html><html><body>Blocked</body></html>')
 
+        wasm, js = program_name('wasm'), program_name('js')
         cases = [  # what is wrong, what the page says, a file name it names
-            ('the program missing', missing('clock-tutorial.wasm'), {}, 'missing', 'clock-tutorial.wasm'),
-            ('its script missing', missing('clock-tutorial.js'), {}, 'missing', 'clock-tutorial.js'),
-            ('a filter page for the program', html_for('clock-tutorial.wasm'), {'extensions_map': dict(
-                Handler.extensions_map, **{'.wasm': 'text/html'})}, 'server', None),
-            ('a stalled server', lambda: None, {'stall': 'clock-tutorial.wasm'}, 'stall', '10'),
+            ('the program missing', missing(wasm), {}, 'missing', wasm),
+            ('its script missing', missing(js), {}, 'missing', js),
+            ('a filter page for the program', html_for(wasm), {'extensions_map': dict(
+                Handler.extensions_map, **{'.wasm': 'text/html'})}, 'server', wasm),
+            ('a filter page for its script', html_for(js), {}, 'server', js),
+            ('a stalled server', lambda: None, {'stall': wasm}, 'stall', wasm),
+            ('a stalled script', lambda: None, {'stall': js}, 'stall', js),
         ]
         for what, spoil, settings, kind, named in cases:
             with self.subTest(what):
                 self.visit_spoiled(spoil, settings)
                 self.assertEqual(self.failed(), kind)
                 self.assertRegex(self.closing_text(), HEBREW)
-                if named:
-                    self.assertIn(named, self.closing_text())
+                self.assertIn(named, self.closing_text())
                 self.assertTrue(self.browser.eval("document.getElementById('loading').hidden"))
+        # A server that stalls once, then answers at once: the page asks again past the
+        # browser's cache (which the stalled answer holds) and the program starts.
+        for name in (wasm, js):
+            with self.subTest('a server stalled once', file=name):
+                self.visit_spoiled(lambda: None, {'stall': name, 'stalls': 1})
+                self.greeting()
+                self.assertIsNone(self.browser.eval('document.body.dataset.failed'))
         # The site's page opened from a disk: it names the single file.
         self.browser.close()
         self.browser = cdp.Browser()
@@ -351,6 +454,10 @@ class SiteTest(unittest.TestCase):
                 teacher = self.browser.eval("document.getElementById('teacher').innerText")
                 self.assertIn('tikoda.txt', teacher)
                 self.assertRegex(teacher, HEBREW)
+                # The loading sign is not left over the closing screen, nor shown over it later
+                # (the closing screen may come before the sign's moment).
+                self.browser.wait_for('performance.now() > 1000', 10)
+                self.assertTrue(self.browser.eval("document.getElementById('loading').hidden"))
 
     # --- teachers' links and the recording -------------------------------------------------
     def test_topic_and_seed_links_match_the_replay_host(self):
@@ -374,6 +481,16 @@ class SiteTest(unittest.TestCase):
         self.visit(server.url + '?seed=12345', reload=True)
         shots = journeys.play(b, journeys.RANDOM_PAGE)
         self.assertEqual(shots, expected)
+        self.assertTrue(b.eval("document.getElementById('notice').hidden"))
+        # A wrong value is ignored, and the page says so (as the replay host refuses it).
+        expected, _ = replay(journeys.START, BUILD, '--seed', '7')
+        self.visit(server.url + '?topic=9&seed=7x&hints=no', reload=True, before_load='Date.now = () => 7;')
+        self.greeting()
+        notice = b.eval("document.getElementById('notice').innerText")
+        self.assertIn('topic=9', notice)
+        self.assertIn('seed=7x', notice)
+        self.assertIn('hints=no', notice)
+        self.assertEqual(journeys.play(b, journeys.START), expected)
         self.assertEqual(self.page_errors(), [])
 
     def saved_recording(self):

@@ -1,45 +1,83 @@
 // The loading of the program and the lesson text, and the words the page
 // says when they do not come: a loading sign when the program is not up
 // after a moment, a Hebrew screen for every failed load (telling a teacher
-// what to do), a Hebrew sentence under a run-time error, the teachers' links
-// (?topic=N, ?seed=N) and the pupil's recording to save. Put in the page's
-// head, so that the two downloads start before anything else.
+// what to do), a Hebrew sentence under a run-time error, the teacher's notes
+// under the picture (a refused lesson text, a wrong link value, a page on
+// plain HTTP), the teachers' links (?topic=N, ?seed=N) and the pupil's
+// recording to save. Put in the page's head, so that the three downloads
+// start before anything else.
 'use strict';
 
 var ctLoader = (function () {
   var SignAfterMs = 300;      // the loading sign, when the first frame is not there by then
-  var StallMs = 10000;        // no byte for this long before the first frame: the server stalls
+  var RetryAfterMs = 5000;    // no byte of a download for this long: it is asked for again, past the cache
+  var StallMs = 10000;        // ... and no byte of the second try for this long: the server stalls
   var TextCopyAfterMs = 2500; // the lesson text's copy, when the server has not answered by then
+  var TextMaxBytes = 1 << 20; // a lesson text is some tens of KB; a larger file is no lesson text
   var TextCache = 'clock-tutorial-lesson-text';  // the last good lesson text (kept apart from the build's copy)
-  var LastLessonLine = Number('@LAST_LESSON_LINE@') || 460;  // written by scripts/web from the build's text
+  // Written by scripts/web: the build's text's last line, and the program's
+  // files, each named by its content, so that no two builds meet in one load.
+  var LastLessonLine = Number('@LAST_LESSON_LINE@') || 460;
+  var ProgramJs = '@PROGRAM_JS@', ProgramWasm = '@PROGRAM_WASM@', ProgramJsBytes = Number('@PROGRAM_JS_BYTES@');
+  var TopicCount = 8;  // the contents page's topics
+  var HealedKey = 'clock-tutorial-healed';  // the time of the last reload for a page of an older build
   var embedded = !!window.ctEmbedded;  // the single file: the program and the text inside
 
-  var up = false, failed = false, lastByte = performance.now(), stallTimer = 0, signTimer = 0;
+  var up = false, failed = false, signTimer = 0;
   var search = new URLSearchParams(location.search);
+  var notes = [];  // sentences for the teacher under the picture, gone at the pupil's first key
 
-  function number(name, most) {
+  // Latin text in a Hebrew sentence, kept left to right with its marks (http://, topic=12).
+  function ltr(text) { return '\u2066' + text + '\u2069'; }
+
+  // A teacher's link number: undefined when absent; a wrong one is noted and ignored.
+  function number(name, most, least) {
     var text = search.get(name);
-    if (text === null || !/^[0-9]{1,10}$/.test(text) || Number(text) > most) return undefined;
+    if (text === null) return undefined;
+    if (!/^[0-9]{1,10}$/.test(text) || Number(text) > most || Number(text) < least) {
+      notes.push('בכתובת כתוב ' + ltr(name + '=' + text) + ', אבל ' +
+                 (name === 'topic' ? 'הנושאים בדף התוכן הם 1 עד ' + most : 'צריך שם מספר שלם מ-' + least + ' עד ' + most) +
+                 '. השיעור מתחיל בלי הערך הזה.');
+      return undefined;
+    }
     return Number(text);
   }
 
   // --- the Hebrew screens ------------------------------------------------------
   var Reload = ' אחר כך יש לטעון את הדף מחדש.';
-  var Failures = {
-    missing: 'קובץ התוכנית (clock-tutorial.wasm או clock-tutorial.js) חסר בשרת. ' +
-      'יש להעתיק לשרת את כל התיקייה build/web, ליד הדף.' + Reload,
-    cut: 'קובץ התוכנית (clock-tutorial.wasm או clock-tutorial.js) שבשרת אינו שלם, אולי כי ההעתקה שלו עוד לא הסתיימה. ' +
-      'יש לחכות לסוף ההעתקה, או להעתיק שוב את כל התיקייה build/web.' + Reload,
-    disk: 'הדף הזה נפתח מהדיסק, אבל הוא צריך שרת אינטרנט. ' +
-      'כדי לפתוח את השיעור מהדיסק או מדיסק און קי יש לפתוח את הקובץ clock-tutorial.html שבתיקייה build/web-single.',
-    network: 'אין חיבור לשרת של השיעור. יש לבדוק את החיבור לרשת.' + Reload,
-    stall: 'השרת לא שלח דבר כבר 10 שניות. יש לבדוק את החיבור לרשת ואת השרת.' + Reload,
-    server: 'השרת החזיר תשובה שגויה במקום קובץ של השיעור. ' +
-      'ייתכן שמסנן אתרים חוסם אותו, או שהקבצים אינם במקומם. יש לבדוק את השרת ואת כתובת הדף.' + Reload,
+  var Rebuild = 'יש לכתוב אותו מחדש בכלי של טקסט השיעורים (ct-lesson-text, ראו README), ' +
+    'או להעתיק לשרת את הקובץ tikoda.txt מהתיקייה build/web.';
+  // What is wrong with a lesson text the page refuses, and how to mend it.
+  var TextFaults = {
     text: 'הקובץ tikoda.txt שבשרת אינו קובץ שיעורים (הוא ריק, קטוע או דף אחר). ' +
-      'יש להעתיק לשרת את הקובץ tikoda.txt מהתיקייה build/web, ליד הדף.' + Reload,
-    browser: 'הדפדפן הזה אינו יכול להריץ את השיעור. יש לפתוח אותו בדפדפן עדכני.'
+      'יש להעתיק לשרת את הקובץ tikoda.txt מהתיקייה build/web, לתיקייה של הדף.',
+    lines: 'בקובץ tikoda.txt שבשרת השורות מסתיימות ב-LF בלבד, והשיעור צריך בסוף כל שורה CR LF (סוף שורה של Windows). ' +
+      'יש לשמור אותו שוב בעורך עם סופי שורה CR LF, או ' + Rebuild.replace('יש ', ''),
+    letters: 'הקובץ tikoda.txt שבשרת שמור בקידוד אחר (כנראה UTF-8), ולא בקידוד של השיעור (קוד עמוד 862), ' +
+      'ולכן האותיות שלו לא יוצגו. ' + Rebuild,
+    large: 'הקובץ tikoda.txt שבשרת גדול מדי לקובץ שיעורים (יותר ממגה-בייט אחד). ' +
+      'יש להעתיק לשרת את הקובץ tikoda.txt מהתיקייה build/web.'
   };
+  function failures(name) {
+    return {
+      missing: 'קובץ התוכנית ' + name + ' חסר בשרת. ' +
+        'יש להעתיק לשרת את כל התיקייה build/web, לתיקייה של הדף.' + Reload,
+      cut: 'קובץ התוכנית ' + name + ' שבשרת אינו שלם, אולי כי ההעתקה שלו עוד לא הסתיימה. ' +
+        'יש לחכות לסוף ההעתקה, או להעתיק שוב את כל התיקייה build/web.' + Reload,
+      mixed: 'בשרת יש גרסה חדשה של השיעור, והדפדפן שמר עמוד של הגרסה הקודמת. הדף נטען עכשיו מחדש מעצמו.',
+      disk: 'הדף הזה נפתח מהדיסק, אבל הוא צריך שרת אינטרנט. ' +
+        'כדי לפתוח את השיעור מהדיסק או מדיסק און קי יש לפתוח את הקובץ clock-tutorial.html שבתיקייה build/web-single.',
+      network: 'אין חיבור לשרת של השיעור. יש לבדוק את החיבור לרשת.' + Reload,
+      stall: 'השרת לא שלח דבר מהקובץ ' + name + ' כבר 10 שניות, גם בפעם השנייה. יש לבדוק את החיבור לרשת ואת השרת.' + Reload,
+      server: 'השרת החזיר תשובה שגויה במקום הקובץ ' + name + '. ' +
+        'ייתכן שמסנן אתרים חוסם אותו, או שהקבצים אינם במקומם. יש לבדוק את השרת ואת כתובת הדף.' + Reload,
+      text: TextFaults.text + Reload,
+      lines: TextFaults.lines + Reload,
+      letters: TextFaults.letters + Reload,
+      large: TextFaults.large + Reload,
+      browser: 'הדפדפן הזה אינו יכול להריץ את השיעור. יש לפתוח אותו בדפדפן עדכני.'
+    };
+  }
   // Under the program's own "Runtime error NNN" line, for the teacher.
   var RuntimeErrors = {
     '002': 'הקובץ tikoda.txt אינו נמצא ליד הדף. יש להעתיק אותו מהתיקייה build/web לתיקייה של הדף בשרת.',
@@ -48,100 +86,184 @@ var ctLoader = (function () {
     '021': 'tikoda.txt הוא תיקייה ולא קובץ. יש לשים במקומו את הקובץ tikoda.txt מהתיקייה build/web.',
     '027': 'הקובץ tikoda.txt גדול מדי לקובץ שיעורים. יש לשים במקומו את הקובץ tikoda.txt מהתיקייה build/web.'
   };
-  var TextRefused = 'הקובץ tikoda.txt שבשרת אינו קובץ שיעורים (ריק, קטוע או דף אחר), ולכן השיעור משתמש בעותק הקודם שלו.';
+  var TextRefused = ' לכן השיעור משתמש בעותק הקודם שלו, ששמור בדפדפן.';
+  // A page that is not a secure origin: the browser keeps no offline copy of it.
+  var NotSecure = 'למורה: הדף נפתח בכתובת ' + ltr('http://') + ' של שרת ברשת, ולכן הדפדפן אינו שומר ממנו עותק ' +
+    'לעבודה בלי רשת ואינו מתקין אותו במסך הבית. לעבודה בלי רשת יש לפתוח את השיעור בכתובת ' + ltr('https://') +
+    ', או מ-' + ltr('localhost') + '.';
 
   function element(id) { return document.getElementById(id); }
+  function whenParsed(then) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', then); else then();
+  }
 
   function stopTimers() {
-    clearTimeout(stallTimer);
     clearTimeout(signTimer);
-    stallTimer = signTimer = 0;
+    signTimer = 0;
     var sign = element('loading');
     if (sign) sign.hidden = true;
   }
 
-  function fail(kind) {
+  // kind: what failed (a key of failures()); name: the file it concerns.
+  function fail(kind, name) {
     if (failed || up) return;
     failed = true;
     stopTimers();
-    function show() {
+    whenParsed(function () {
       element('screen').hidden = true;
-      element('closing-title').textContent = 'השיעור לא נטען';
-      element('closing-text').textContent = Failures[kind];
+      element('closing-title').textContent = kind === 'mixed' ? 'גרסה חדשה של השיעור' : 'השיעור לא נטען';
+      element('closing-text').textContent = failures(name || 'tikoda.txt')[kind];
       element('closing').hidden = false;
       document.body.dataset.failed = kind;
+      stopTimers();
+    });
+  }
+
+  // --- downloads -----------------------------------------------------------------
+  // One download with a bound: no byte for quietMs aborts it (the promise then
+  // rejects, reason() 'stall'), and a body larger than limit is 'large'. The
+  // bytes are counted on a copy of the answer, so that the answer itself goes
+  // to the browser's own readers (the wasm compiled while it arrives) off the
+  // page's main thread. Resolves to { response, reason, end }: end() when done.
+  function get(path, cache, quietMs, limit) {
+    var abort = window.AbortController ? new AbortController() : null;
+    var why = '', last = performance.now(), timer = 0;
+    function stop(reason) {
+      if (why) return;
+      why = reason;
+      clearTimeout(timer);
+      if (abort) abort.abort();
     }
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', show); else show();
+    function watch() {
+      timer = setTimeout(function () {
+        if (performance.now() - last >= quietMs) stop('stall'); else watch();
+      }, 250);
+    }
+    watch();
+    function reason() { return why || 'network'; }
+    var options = { credentials: 'same-origin', cache: cache };
+    if (abort) options.signal = abort.signal;
+    return fetch(path, options).then(function (r) {
+      last = performance.now();
+      if (limit && Number(r.headers.get('Content-Length')) > limit) stop('large');
+      if (why) throw new Error(why);
+      var counted = 0;
+      if (r.body && r.body.getReader) {
+        var reader = r.clone().body.getReader();
+        (function next() {
+          reader.read().then(function (part) {
+            last = performance.now();
+            if (part.done) return clearTimeout(timer);
+            counted += part.value.byteLength;
+            if (limit && counted > limit) stop('large'); else next();
+          }, function () {});
+        })();
+      }
+      return { response: r, reason: reason, end: function () { clearTimeout(timer); } };
+    }, function () {
+      clearTimeout(timer);
+      throw new Error(reason());
+    });
   }
 
-  function watchStall() {
-    stallTimer = setTimeout(function () {
-      if (up || failed) return;
-      if (performance.now() - lastByte >= StallMs) fail('stall'); else watchStall();
-    }, 1000);
+  function typeOf(r) { return (r.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase(); }
+
+  // A download tried once with the browser's cache (cache), and once more
+  // past it: after a copy that is not whole (cut: 'reload', which keeps the
+  // new copy), a stall or a broken connection ('no-store', which also passes
+  // a cache entry that the stalled answer still holds). then(got) gives the
+  // bytes or throws a kind of failure.
+  function twice(path, cache, then) {
+    function attempt(mode, quietMs) {
+      return get(path, mode, quietMs, 0).then(function (got) {
+        return Promise.resolve(then(got)).then(function (value) { got.end(); return value; }, function (err) {
+          got.end();
+          throw new Error(got.reason() === 'stall' ? 'stall' : err.message);
+        });
+      });
+    }
+    return attempt(cache, RetryAfterMs).catch(function (err) {
+      if (err.message === 'cut') return attempt('reload', StallMs);
+      if (err.message === 'stall' || err.message === 'network') return attempt('no-store', StallMs);
+      throw err;
+    });
   }
 
-  // Counts the bytes of a response as they come (on a copy of it), for the stall.
-  function watch(response) {
-    if (!response.body || !response.body.getReader) return;
-    var reader = response.body.getReader();
-    (function next() {
-      reader.read().then(function (part) {
-        lastByte = performance.now();
-        if (!part.done) next();
-      }, function () {});
-    })();
+  function checkAnswer(r) {
+    if (r.status === 404) throw new Error('missing');
+    if (!r.ok || typeOf(r) === 'text/html') throw new Error('server');
   }
 
   // --- the program's code ------------------------------------------------------
-  // Compiled while it arrives when the server sends it as application/wasm;
-  // from a server that does not know the type, once it is all there. Asked
-  // with no-cache; a copy that does not compile is asked for once more past
-  // the browser's HTTP cache, so that a copy cut short there (a pupil who
-  // opened the site while it was still being copied, the server's file
-  // replaced within the same second) is never used again.
+  // Compiled while it arrives (from a server that does not know the type,
+  // once it is all there). Its name is its content, so the browser's HTTP
+  // cache may answer; a copy that does not compile is asked for once more
+  // past it, so that a copy cut short there (a pupil who opened the site
+  // while it was still being copied) is never used again.
   function loadCode() {
-    function attempt(cache) {
-      return fetch('clock-tutorial.wasm', { credentials: 'same-origin', cache: cache }).then(function (r) {
-        if (!r.ok) throw new Error(r.status === 404 ? 'missing' : 'server');
-        var type = (r.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
-        if (type === 'text/html') throw new Error('server');
-        watch(r.clone());
-        var compiled = type === 'application/wasm' && WebAssembly.compileStreaming ?
-          WebAssembly.compileStreaming(r) : r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
-        return compiled.catch(function () { throw new Error('cut'); });
-      }, function () { throw new Error('network'); });
-    }
-    return attempt('no-cache').catch(function (err) {
-      if (err.message !== 'cut') throw err;
-      return attempt('reload');
+    return twice(ProgramWasm, 'default', function (got) {
+      checkAnswer(got.response);
+      var r = got.response;
+      var compiled = typeOf(r) === 'application/wasm' && WebAssembly.compileStreaming ?
+        WebAssembly.compileStreaming(r) : r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+      return compiled.catch(function () { throw new Error('cut'); });
     });
   }
 
-  // The program's script cut short (it does not parse): asked for once more
-  // under another address, past a copy cut short in the browser's HTTP
-  // cache; cut short again, the Hebrew screen.
-  var scriptRetried = false;
-  if (!embedded) {
-    window.addEventListener('error', function (e) {
-      if (up || failed || !(e.error instanceof SyntaxError) || !/\/clock-tutorial\.js(\?|$)/.test(e.filename || '')) {
-        return;
-      }
-      e.preventDefault();
-      if (scriptRetried) return fail('cut');
-      scriptRetried = true;
-      var again = document.createElement('script');
-      again.src = 'clock-tutorial.js?' + Date.now();
-      again.onerror = function () { fail('missing'); };
-      document.body.appendChild(again);
+  // The program's script: fetched here, while the wasm comes (with the same
+  // bounds), and run once the page's own scripts have run. Whole when it has
+  // the build's length; a filter's page in its place is not the program's.
+  function loadScript() {
+    return twice(ProgramJs, 'default', function (got) {
+      checkAnswer(got.response);
+      return got.response.arrayBuffer().then(function (b) {
+        var bytes = new Uint8Array(b);
+        if (bytes.length && bytes[0] === 0x3C) throw new Error('server');  // '<': an HTML page
+        if (ProgramJsBytes && bytes.length !== ProgramJsBytes) throw new Error('cut');
+        return new TextDecoder().decode(bytes);
+      }, function () { throw new Error('cut'); });
     });
+  }
+
+  function runScript(source) {
+    whenParsed(function () {
+      if (failed) return;
+      var script = document.createElement('script');
+      script.text = source;
+      document.body.appendChild(script);
+    });
+  }
+
+  // A program file the server does not have, or one of another build (the
+  // module does not fit its script): the browser may have kept the page of
+  // an older build. When the server's page names other files, it is asked
+  // for past the cache and opened (once in a while, so that a server whose
+  // page and files never meet does not reload for ever); else kind's screen.
+  function heal(kind, name) {
+    if (failed || up) return;
+    var healedAt = Date.now();  // a browser that keeps no session storage: never reloaded
+    try { healedAt = Number(sessionStorage.getItem(HealedKey)) || 0; } catch (e) { /* as never */ }
+    fetch(location.href.split('#')[0], { cache: 'reload', credentials: 'same-origin' }).then(function (r) {
+      return r.ok ? r.text() : '';
+    }).then(function (page) {
+      var other = (page.indexOf(ProgramJs) < 0 || page.indexOf(ProgramWasm) < 0) &&
+        /clock-tutorial\.[0-9a-f]+\.wasm/.test(page);
+      if (!other || Date.now() - healedAt < 60000) return fail(kind, name);
+      try { sessionStorage.setItem(HealedKey, String(Date.now())); } catch (e) { return fail(kind, name); }
+      fail('mixed', name);
+      setTimeout(function () { location.reload(); }, 1500);
+    }, function () { fail(kind, name); });
+  }
+
+  function failCode(err, name) {
+    if (err.message === 'missing') heal('missing', name); else fail(err.message, name);
   }
 
   // --- the lesson text -----------------------------------------------------------
   // A lesson text: records from line 1 to the last line the build's text has,
   // its last line ended. An empty file, an HTML page or a file cut short is not.
-  function isLessonText(buffer) {
-    var bytes = new Uint8Array(buffer), n = bytes.length, i = 0, first = false, last = false;
+  function isLessonText(bytes) {
+    var n = bytes.length, i = 0, first = false, last = false;
     // The next place of a byte value at or after from, found by the
     // browser's own search (the check runs before the program may start) and
     // kept until passed; n where there is none.
@@ -167,6 +289,26 @@ var ctLoader = (function () {
     return first && last;
   }
 
+  // What the page finds wrong with a text: '' (nothing), 'text' (not a
+  // lesson text), 'lines' (a line not ended with CR LF, as an editor that
+  // saves LF alone leaves it: the program would find no words), 'letters'
+  // (a byte above the 27 Hebrew letters of code page 862, 0x80 to 0x9A, as
+  // a text saved as UTF-8 has: the letters would come out garbled).
+  function textFault(buffer) {
+    var bytes = new Uint8Array(buffer), n = bytes.length;
+    if (!isLessonText(bytes)) return 'text';
+    for (var at = bytes.indexOf(0x0A); at >= 0; at = bytes.indexOf(0x0A, at + 1)) {
+      if (at === 0 || bytes[at - 1] !== 0x0D) return 'lines';
+    }
+    for (var cr = bytes.indexOf(0x0D); cr >= 0; cr = bytes.indexOf(0x0D, cr + 1)) {
+      if (cr + 1 >= n || bytes[cr + 1] !== 0x0A) return 'lines';
+    }
+    for (var i = 0; i < n; i++) {
+      if (bytes[i] > 0x9A) return 'letters';
+    }
+    return '';
+  }
+
   function lastGood() {
     if (!window.caches || !window.isSecureContext) return Promise.resolve(null);
     return caches.open(TextCache).then(function (cache) { return cache.match('tikoda.txt'); })
@@ -186,28 +328,34 @@ var ctLoader = (function () {
     if (up) keep(buffer); else toKeep = buffer;
   }
 
-  // The server's text first, kept when it is a lesson text; the last good
-  // copy when the server has none, a bad one, or is slow to answer (read
-  // only then).
-  // Resolves to { bytes (or null: the program says its run-time error), refused }.
-  // A refused text is asked for once more past the browser's HTTP cache (it
-  // may hold a copy cut short that the server still calls current).
+  // The server's text first (never the browser's HTTP cache: a text put
+  // back under an older file time would be answered "not modified"), kept
+  // when the page finds nothing wrong with it; the last good copy when the
+  // server has none, a bad one, or is slow to answer (read only then).
+  // Resolves to { bytes (or null: the program says its run-time error), refused (the fault) }.
   function loadText() {
-    function attempt(cache) {
-      return fetch('tikoda.txt', { credentials: 'same-origin', cache: cache }).then(function (r) {
-        if (r.status === 404) return { status: 'missing' };
-        if (r.status === 403) return { status: 'denied' };
-        if (!r.ok) return { status: 'server' };
-        watch(r.clone());
+    function attempt(mode, quietMs) {
+      return get('tikoda.txt', mode, quietMs, TextMaxBytes).then(function (got) {
+        var r = got.response;
+        var status = r.status === 404 ? 'missing' : r.status === 403 ? 'denied' : r.ok ? '' : 'server';
+        if (status) {
+          got.end();
+          return { status: status };
+        }
         return r.arrayBuffer().then(function (b) {
-          if (!isLessonText(b)) return { status: 'text' };
+          got.end();
+          var fault = textFault(b);
+          if (fault) return { status: fault };
           keepAfterStart(b);
           return { status: 'ok', bytes: b };
+        }, function () {
+          got.end();
+          return { status: got.reason() };
         });
-      }).catch(function () { return { status: 'network' }; });
+      }, function (err) { return { status: err.message }; });
     }
-    var network = attempt('no-cache').then(function (got) {
-      return got.status === 'text' ? attempt('reload') : got;
+    var network = attempt('no-store', RetryAfterMs).then(function (got) {
+      return got.status === 'stall' || got.status === 'network' ? attempt('no-store', StallMs) : got;
     });
     var copyRead = null;
     function copy() { return copyRead || (copyRead = lastGood()); }
@@ -215,19 +363,42 @@ var ctLoader = (function () {
       var done = false;
       function settle(result) { if (!done) { done = true; resolve(result); } }
       network.then(function (got) {
-        if (got.status === 'ok') return settle({ bytes: got.bytes, refused: false });
+        if (got.status === 'ok') return settle({ bytes: got.bytes, refused: '' });
         copy().then(function (bytes) {
-          if (bytes) return settle({ bytes: bytes, refused: got.status === 'text' });
+          if (bytes) return settle({ bytes: bytes, refused: TextFaults[got.status] ? got.status : '' });
           // The program's own run-time error, with the teacher's sentence under it.
           if (got.status === 'missing' || got.status === 'denied') {
-            return settle({ bytes: null, error: got.status, refused: false });
+            return settle({ bytes: null, error: got.status, refused: '' });
           }
-          fail(got.status);
+          fail(got.status, 'tikoda.txt');
         });
       });
       setTimeout(function () {
-        if (!done) copy().then(function (bytes) { if (bytes) settle({ bytes: bytes, refused: false }); });
+        if (!done) copy().then(function (bytes) { if (bytes) settle({ bytes: bytes, refused: '' }); });
       }, TextCopyAfterMs);
+    });
+  }
+
+  // The teacher's notes under the picture; gone at the pupil's first key or touch.
+  function showNotes() {
+    whenParsed(function () {
+      var box = element('notice');
+      if (!box || !notes.length) return;
+      box.textContent = '';
+      notes.forEach(function (sentence) {
+        var line = document.createElement('span');
+        line.style.display = 'block';
+        line.textContent = sentence;
+        box.appendChild(line);
+      });
+      box.hidden = false;
+      function gone() {
+        box.hidden = true;
+        window.removeEventListener('keydown', gone, true);
+        window.removeEventListener('pointerdown', gone, true);
+      }
+      window.addEventListener('keydown', gone, true);
+      window.addEventListener('pointerdown', gone, true);
     });
   }
 
@@ -246,7 +417,14 @@ var ctLoader = (function () {
   }
 
   // --- start ---------------------------------------------------------------------
-  var code = null, text = null;
+  var code = null, text = null, codeFailed = false;
+  var seed = number('seed', 4294967295, 0), topic = number('topic', TopicCount, 1) || 0;
+  // ?hints=0: no hint line on a second try, for a teacher who wants to see what a class knows alone.
+  var hints = search.get('hints');
+  if (hints !== null && hints !== '0' && hints !== '1') {
+    notes.push('בכתובת כתוב ' + ltr('hints=' + hints) + ', אבל צריך שם 0 (בלי רמזים) או 1 (עם רמזים). ' +
+               'השיעור מתחיל עם רמזים.');
+  }
   if (!embedded && location.protocol === 'file:') {
     fail('disk');
     code = text = new Promise(function () {});  // the program never starts
@@ -254,31 +432,39 @@ var ctLoader = (function () {
     fail('browser');
   } else if (!embedded) {
     code = loadCode();
-    code.catch(function (err) { fail(err.message); });
+    code.catch(function (err) { codeFailed = true; failCode(err, ProgramWasm); });
+    loadScript().then(runScript, function (err) { failCode(err, ProgramJs); });
     text = loadText();
-    watchStall();
+    // A school's server on plain HTTP: no offline copy, no install, no last good text.
+    if (location.protocol === 'http:' && !window.isSecureContext) notes.push(NotSecure);
   } else {
     // The single file: the text inside the page (scripts/web), in base64.
     var inside = atob(window.ctEmbeddedText || '');
     var bytes = new Uint8Array(inside.length);
     for (var i = 0; i < inside.length; i++) bytes[i] = inside.charCodeAt(i);
-    text = Promise.resolve({ bytes: bytes.buffer, refused: false });
+    text = Promise.resolve({ bytes: bytes.buffer, refused: '' });
   }
   signTimer = setTimeout(function () {
     signTimer = 0;
     var sign = element('loading');
     if (sign && !up && !failed) sign.hidden = false;
   }, SignAfterMs);
+  if (notes.length) showNotes();
 
   return {
-    seed: number('seed', 4294967295),
-    topic: number('topic', 99) || 0,
-    // ?hints=0: no hint line on a second try, for a teacher who wants to see what a class knows alone.
-    hints: search.get('hints') !== '0',
+    seed: seed,
+    topic: topic,
+    hints: hints !== '0',
     code: code,
     text: text,
     failed: function () { return failed; },
     fail: fail,
+    // The module did not fit its script (err from instantiating it): of another build, or cut.
+    broken: function (err) {
+      if (codeFailed) return;  // the code's own failure, said above
+      if (window.WebAssembly && err instanceof WebAssembly.LinkError) heal('cut', ProgramWasm);
+      else fail('cut', ProgramWasm);
+    },
     // The program's first frame is on the canvas.
     up: function () {
       up = true;
@@ -288,20 +474,19 @@ var ctLoader = (function () {
         toKeep = null;
         setTimeout(function () { keep(buffer); }, 0);
       }
-    },
-    notice: function () {
-      var box = element('notice');
-      if (!box) return;
-      box.textContent = TextRefused;
-      box.hidden = false;
-      // For the teacher who opens the page; gone at the pupil's first key or touch.
-      function gone() {
-        box.hidden = true;
-        window.removeEventListener('keydown', gone, true);
-        window.removeEventListener('pointerdown', gone, true);
+      // A browser that looks for a new build only when the worker is
+      // registered (some do not at every visit) is asked once the pupil sees the lesson.
+      if (navigator.serviceWorker && window.isSecureContext) {
+        navigator.serviceWorker.getRegistration().then(function (r) { if (r) return r.update(); })
+          .catch(function () {});
       }
-      window.addEventListener('keydown', gone, true);
-      window.addEventListener('pointerdown', gone, true);
+    },
+    // The closing screen opens (the program ended, or stopped with an error).
+    closing: stopTimers,
+    // The page found a fault in the server's text (a key of TextFaults) and uses the last good copy.
+    notice: function (fault) {
+      notes.push((TextFaults[fault] || TextFaults.text) + TextRefused);
+      showNotes();
     },
     // The Hebrew sentence for the console's run-time error, if any.
     explain: function (lines) {

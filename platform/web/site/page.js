@@ -1,7 +1,7 @@
 // The page around the program: the program's loading, the closing screen,
 // and the offline copy (the picture's place, the key pad and full screen are
 // in pad.js). The program itself
-// (clock-tutorial.js) reads the keys and draws through its web host.
+// (its script, which loader.js runs) reads the keys and draws through its web host.
 'use strict';
 
 var ctConsole = [];  // the program's console lines ("Runtime error ...")
@@ -16,7 +16,7 @@ if (ctLoader.code) {
   Module.instantiateWasm = function (imports, done) {
     ctLoader.code.then(function (code) {
       return WebAssembly.instantiate(code, imports).then(function (instance) { done(instance, code); });
-    }).catch(function () { ctLoader.fail('cut'); });
+    }).catch(function (err) { ctLoader.broken(err); });
     return {};
   };
 }
@@ -29,6 +29,7 @@ window.addEventListener('error', function (e) { if (ctIsExit(e.error)) e.prevent
 
 function ctShowClosing(code) {
   var closing = document.getElementById('closing');
+  ctLoader.closing();
   if (window.ctPad) window.ctPad.close();
   document.getElementById('screen').hidden = true;
   document.getElementById('pad').hidden = true;

@@ -1,6 +1,7 @@
 // The offline copy of the tutorial: this build's files, each kept only when
 // it came whole and is this build's own (its SHA-256 is the one scripts/web
-// wrote below), all fetched past the browser's HTTP cache. A copy is made
+// wrote below): the browser's HTTP cache's copy when it is that very file
+// (a first visit downloads each file once), else one fetched past it. A copy is made
 // whole or not at all: a site still being copied, a file cut short or a
 // filter's page in its place leave the copy before it (or none), and the
 // next visit tries again. Once a new build's copy is whole it takes over;
@@ -25,18 +26,24 @@ function hex(buffer) {
 }
 
 // One file, whole and this build's, as a response to keep (with its right
-// type, whatever the server called it); rejects otherwise.
+// type, whatever the server called it); rejects otherwise. Taken from the
+// browser's HTTP cache when it has the very file (the page has just fetched
+// the program's two files: a first visit downloads them once), else past it.
 function fetchChecked(path, hash) {
-  return fetch(path, { cache: 'reload', credentials: 'same-origin' }).then(function (r) {
-    if (!r.ok) throw new Error(path + ': ' + r.status);
-    return r.arrayBuffer();
-  }).then(function (body) {
-    return crypto.subtle.digest('SHA-256', body).then(function (digest) {
-      if (hex(digest) !== hash) throw new Error(path + ': not this build\'s file');
-      var ending = path === './' ? 'html' : path.split('.').pop();
-      return new Response(body, { headers: { 'Content-Type': Types[ending] || 'application/octet-stream' } });
+  function attempt(cache, address) {
+    return fetch(address || path, { cache: cache, credentials: 'same-origin' }).then(function (r) {
+      if (!r.ok) throw new Error(path + ': ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (body) {
+      return crypto.subtle.digest('SHA-256', body).then(function (digest) {
+        if (hex(digest) !== hash) throw new Error(path + ': not this build\'s file');
+        var ending = path === './' ? 'html' : path.split('.').pop();
+        return new Response(body, { headers: { 'Content-Type': Types[ending] || 'application/octet-stream' } });
+      });
     });
-  });
+  }
+  // The page as the pupil opened it (the folder's address) is the one in that cache.
+  return attempt('force-cache', path === 'index.html' ? './' : path).catch(function () { return attempt('reload'); });
 }
 
 // Where the browser routes requests itself, the copy's files come from the
