@@ -16,15 +16,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 x_tools_ready || fail "the X tools are not ready"
 
-# app_start runs ./clock-tutorial in $bin: here a folder whose program is the
-# real one with --record (exec keeps the process, so its window is found).
-real=$bin
-bin=$work/app
-mkdir -p "$bin"
-ln -s "$real/tikoda.txt" "$bin/tikoda.txt"
-printf '#!/bin/sh\nexec "%s/clock-tutorial" --record "%s/session.txt" --summary="%s/summary.txt" "$@"\n' \
-  "$real" "$work" "$work" >"$bin/clock-tutorial"
-chmod +x "$bin/clock-tutorial"
+app_with --record "$work/session.txt" --summary="$work/summary.txt"
 
 # recorded LINE: the recording holds the line (the program has read the key).
 recorded() { grep -qxF "$1" "$work/session.txt"; }

@@ -18,13 +18,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 x_tools_ready || fail "the X tools are not ready"
 
-real=$bin
-bin=$work/app
-mkdir -p "$bin"
-ln -s "$real/tikoda.txt" "$bin/tikoda.txt"
-printf '#!/bin/sh\nexec "%s/clock-tutorial" --record "%s/session.txt" --seed 1 "$@"\n' "$real" "$work" \
-  >"$bin/clock-tutorial"
-chmod +x "$bin/clock-tutorial"
+app_with --record "$work/session.txt" --seed 1
 recorded() { grep -qxF "$1" "$work/session.txt"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 

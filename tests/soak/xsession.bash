@@ -124,6 +124,23 @@ x_stop_server() {
   xvfb_pid=""
 }
 
+# app_with ARG...: from here on app_start runs the tutorial with these
+# arguments first: a folder of its own ($work/app) holds the lesson text and a
+# ./clock-tutorial that execs the real one with them (exec keeps the process,
+# so its window is found). $real is the build folder.
+app_with() {
+  real=$bin
+  bin=$work/app
+  mkdir -p "$bin"
+  ln -sf "$real/tikoda.txt" "$bin/tikoda.txt"
+  {
+    printf '#!/bin/sh\nexec'
+    printf ' %q' "$real/clock-tutorial" "$@"
+    printf ' "$@"\n'
+  } >"$bin/clock-tutorial"
+  chmod +x "$bin/clock-tutorial"
+}
+
 # app_start [VAR=VALUE...]: the tutorial in the build folder, standard error
 # into $work/stderr; waits for its window to cover the screen (it starts full
 # screen) and for its first picture. The window is looked for afresh on every
