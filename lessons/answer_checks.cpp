@@ -112,7 +112,7 @@ private:
 };
 
 // Two tries at a question. Ask() asks once, setting the code, and gives the
-// answer; Judge() tells whether it is right. ',', 'v' and the space bar end
+// try's answer, judged after it has cleared the hint row. ',', 'v' and the space bar end
 // the question at once. A right answer is praised; a wrong one is reproached,
 // and after the first the second-try prompt stands in the bottom strip, with
 // the hint of the misreading it shows, if any. Every way out leaves the
