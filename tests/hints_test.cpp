@@ -32,6 +32,8 @@ const std::string ToPage16Clock = ToPage16 + "keys 3\n" + Dismiss;
 constexpr std::uint32_t Page16Seed = 6;
 // Page 12's second task: the first one answered right (3:05).
 const std::string ToPage12Task2 = pages::ToPage12 + Turned(3, 5) + Dismiss;
+// Its third task, a clock with a second hand: the second one answered right (2:45).
+const std::string ToPage12Task3 = ToPage12Task2 + Turned(2, 45) + Dismiss;
 
 struct Case {
     const char* what;
@@ -55,8 +57,12 @@ const std::vector<Case>& Cases() {
         {"page 8: the hands swapped", pages::ToPage8, Turned(0, 35), 395, Turned(7, 0)},
         {"page 8: fits nothing", pages::ToPage8, Turned(3, 0), 0, Turned(0, 0)},
         {"page 10: the minute key for the hours", pages::ToPage10, Turned(0, 9), 395, Turned(9, 0)},
+        {"page 10: the hands swapped", pages::ToPage10, Turned(0, 45), 395, Turned(8, 15)},
+        {"page 12: the hands swapped", pages::ToPage12, Turned(1, 15), 394, Turned(1, 50)},
         {"page 12: the long hand on 5", pages::ToPage12, Turned(3, 25), 396, Turned(0, 40)},
         {"page 12: quarter to as quarter past", ToPage12Task2, Turned(3, 15), 190, Turned(11, 30)},
+        {"page 12: a second hand's clock, the minute key for the hours", ToPage12Task3, Turned(0, 2), 395,
+         Turned(2, 0)},
         {"page 9: seven in the evening as 7", pages::ToPage9, TypedTime(7, 0), 398, TypedTime(19, 0)},
         {"page 11: ten to twelve as 12:50", pages::ToPage11, TypedTime(12, 50), 392, TypedTime(11, 50)},
         {"page 15: half past six in the morning as 18:30", ToPage15, TypedTime(18, 30), 399, TypedTime(6, 30)},
