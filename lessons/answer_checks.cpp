@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int Tolerance = 2;  // minutes, for every time check
-
 // Lines of the lesson text.
 constexpr int LineHourLabel = 441;
 constexpr int LineMinuteLabel = 442;
@@ -199,8 +197,9 @@ void ReadTime(ClockTime& t, InputCode& code) {
     t.hour = static_cast<std::uint8_t>(hour);
 }
 
-void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code, Told told, bool secondHand) {
+void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code, Told told) {
     // The clock keeps the time the pupil set for the second try.
+    const bool secondHand = ClockHasSecondHand(id);
     const Question question{Asked::SetClock, target, secondHand, told};
     TwoTries(LineClockSecondTry, code, question, tally::Kind::SetClock, TimeText(target, secondHand),
              [&](InputCode& asked, HintRow& hint) {
@@ -211,7 +210,7 @@ void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code, Told told, 
                  if (EndedBySpecialKey(asked)) return Try{};  // the clock is not judged
                  ClockTime shown;
                  GetClockTime(id, shown);
-                 return Try{TimesClose(shown, target, Tolerance), shown, TimeText(shown, secondHand)};
+                 return Try{TimesClose(shown, target, TimeTolerance), shown, TimeText(shown, secondHand)};
              });
 }
 
@@ -236,7 +235,7 @@ void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode&
         ReadTime(typed, ended);
         hint.Clear();
         if (EndedBySpecialKey(ended)) return Try{};
-        const bool right = TimesClose(typed, target, Tolerance);
+        const bool right = TimesClose(typed, target, TimeTolerance);
         // A right time is shown as a read-out before the praise.
         if (right && showDigital) DrawDigitalTime(x, y, typed);
         return Try{right, typed, TimeText(typed, false)};

@@ -9,6 +9,9 @@
 #include "kit/fields.h"
 #include "lessons/misreading.h"
 
+// Every time check counts an answer this many minutes off the target right.
+inline constexpr int TimeTolerance = 2;
+
 void RandomTime(ClockTime& t);
 bool TimesClose(ClockTime a, ClockTime b, int tolerance);
 // The turn keys that act on the clock: "123", "12" without a second hand,
@@ -17,8 +20,7 @@ std::string_view TurnKeys(ClockId id);
 void TurnClockByKeys(ClockId id, InputCode& code, char& key);
 void ReadTime(ClockTime& t, InputCode& code);
 // told: what the page's text says of the target, for the hint of a second try.
-void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code, Told told = Told::Nothing,
-                      bool secondHand = false);
+void CheckClockAnswer(ClockId id, ClockTime target, InputCode& code, Told told = Told::Nothing);
 void CheckDigitAnswer(char expected, InputCode& code);
 // asked: whether the pupil reads the time off a clock or types what the text asks.
 void CheckTypedTime(int x, int y, ClockTime target, bool showDigital, InputCode& code, Asked asked = Asked::TypeAsked,

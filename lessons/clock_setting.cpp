@@ -92,7 +92,7 @@ void ClockSettingPage(PageExit& exit) {
     ShowClock(c, start);
     VecLine(1, 120, 208);
     VecLine(1, 130, 209);
-    CheckClockAnswer(c, targetC, code, Told::Nothing, true);
+    CheckClockAnswer(c, targetC, code);
     HideClock(c);  // clears (5, 105)-(75, 175)
     if (code == CodeLetterV) {
         ClearArea(0, 110, 319, 199);

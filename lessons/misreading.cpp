@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "lessons/answer_checks.h"
+
 namespace {
 
-// Every pattern is matched within a minute; the checks count 2 minutes right.
+// Every pattern is matched within a minute.
 constexpr int Near = 1;
-constexpr int RightWithin = 2;
 constexpr int DialMinutes = 12 * 60;
 
 // The hour as the dial shows it, 1..12.
@@ -79,9 +80,7 @@ std::array<Pattern, 8> Patterns(const Question& q) {
 
 Misreading ClassifyMisreading(const Question& question, ClockTime answer) {
     // A right answer (as the checks count it) shows no misreading.
-    if (std::abs(answer.hour * 60 + answer.minute - (question.target.hour * 60 + question.target.minute)) <=
-        RightWithin)
-        return Misreading::None;
+    if (TimesClose(answer, question.target, TimeTolerance)) return Misreading::None;
     Misreading found = Misreading::None;
     for (const Pattern& p : Patterns(question)) {
         if (p.misreading == Misreading::None || !Fits(p, answer)) continue;

@@ -127,7 +127,7 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-std::string Joined(const std::vector<std::string>& answers) {
+std::string AnswersText(const std::vector<std::string>& answers) {
     std::string out;
     for (const std::string& a : answers) {
         if (!out.empty()) out += ", ";
@@ -190,7 +190,7 @@ std::string SummaryText(std::uint64_t nowMs) {
     for (const tally::Question& q : questions) {
         if (q.outcome == tally::Outcome::RightFirst) continue;
         missed += "דף " + std::to_string(q.page) + ": " + std::string(Of(q.kind).text) + Utf8(q.asked) + ". ";
-        if (!q.answers.empty()) missed += "התשובות: " + Joined(q.answers) + ". ";
+        if (!q.answers.empty()) missed += "התשובות: " + AnswersText(q.answers) + ". ";
         if (!q.hint.empty()) missed += "רמז: " + std::string(HintText(q.hint)) + ". ";
         missed += std::string(Of(q.outcome).text) + ".\n";
     }

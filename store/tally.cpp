@@ -16,7 +16,7 @@ std::array<bool, PageCount> seen{};
 std::array<std::uint64_t, PageCount> msOnPage{};
 int current = -1;
 std::uint64_t since = 0;
-bool open = false;  // the last question has not ended
+bool asking = false;  // the last question has not ended
 
 bool Valid(int page) { return page >= 0 && page < PageCount; }
 
@@ -28,7 +28,7 @@ void Reset(std::uint64_t nowMs) {
     msOnPage.fill(0);
     current = -1;
     since = nowMs;
-    open = false;
+    asking = false;
 }
 
 void PageShown(int page, std::uint64_t nowMs) {
@@ -36,12 +36,12 @@ void PageShown(int page, std::uint64_t nowMs) {
     since = nowMs;
     current = Valid(page) ? page : -1;
     if (Valid(page)) seen.at(static_cast<std::size_t>(page)) = true;
-    open = false;
+    asking = false;
 }
 
 void QuestionAsked(Kind kind, std::string asked) {
-    open = questions.size() < MaxQuestions;
-    if (!open) return;
+    asking = questions.size() < MaxQuestions;
+    if (!asking) return;
     Question q;
     q.page = current;
     q.kind = kind;
@@ -50,16 +50,16 @@ void QuestionAsked(Kind kind, std::string asked) {
 }
 
 void TryAnswered(std::string answer) {
-    if (open) questions.back().answers.push_back(std::move(answer));
+    if (asking) questions.back().answers.push_back(std::move(answer));
 }
 
 void HintShown(std::string_view misreading) {
-    if (open) questions.back().hint = misreading;
+    if (asking) questions.back().hint = misreading;
 }
 
 void QuestionEnded(Outcome outcome) {
-    if (open) questions.back().outcome = outcome;
-    open = false;
+    if (asking) questions.back().outcome = outcome;
+    asking = false;
 }
 
 const std::vector<Question>& Questions() { return questions; }

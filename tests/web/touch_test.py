@@ -487,6 +487,11 @@ class TouchTest(unittest.TestCase):
                     b.wait_for("!!document.getElementById('ask')", 10, 'the question')
                     self.touch_at(*self.centre('#ask-yes'))
                     self.assertEqual(b.wait_for("document.body.dataset.ended", 10, 'the end'), '0')
+                    # The closing screen shows the session's summary, with topic 8's row and the print button.
+                    summary = b.eval("document.getElementById('summary').textContent")
+                    self.assertIn('סיכום השיעור', summary)
+                    self.assertIn('נושא 8 (', summary)
+                    self.assertFalse(b.eval("document.getElementById('print').hidden"))
                     # The phone turned on the closing screen: no key comes back over it.
                     b.eval("window.ctTurned = false; addEventListener('resize', () => { window.ctTurned = true; })")
                     width, height = b.eval('[innerWidth, innerHeight]')
@@ -496,9 +501,10 @@ class TouchTest(unittest.TestCase):
                     self.assertTrue(b.eval("document.getElementById('pad').hidden"))
                     self.assertFalse(b.eval("document.getElementById('closing').hidden"))
                     # Its two buttons stand apart at the narrow width.
-                    again, save = (b.eval("(r => [r.left, r.top, r.width, r.height])(document.getElementById('%s')"
-                                          ".getBoundingClientRect())" % i) for i in ('again', 'record-end'))
-                    self.assertGreaterEqual(gap(again, save), 8, (again, save))
+                    again, save, paper = (b.eval("(r => [r.left, r.top, r.width, r.height])(document.getElementById('%s')"
+                                                 ".getBoundingClientRect())" % i) for i in ('again', 'record-end', 'print'))
+                    for one, other in ((again, save), (again, paper), (save, paper)):
+                        self.assertGreaterEqual(gap(one, other), 8, (one, other))
 
     def hold(self, code, ms):
         """Holds a key down for ms (by the page's own clock), then lets go; the presses it gave, by time."""
