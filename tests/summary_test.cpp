@@ -82,6 +82,11 @@ const std::vector<Session>& Sessions() {
          {Row("set-clock", "9:00", "", "", "skipped", 10, 3), Row("type-time", "19:00", "", "", "skipped", 9, 2),
           Row("set-clock", "9:00", "\"9:00\"", "", "right-first-try", 10, 3)},
          {"דפים שנפתחו: 9, 10.", "הדף האחרון: 10."}},
+        {"three minutes on page 16 count to its topic",
+         Page16 + "wait 180000\nkeys 5 <Enter> 5 1 <Enter>\n" + Dismiss,
+         {DigitRight, Row("read-clock", "5:51", "\"5:51\"", "", "right-first-try")},
+         {"נושא 5 (שמש וירח: בוקר או ערב?): 2 שאלות, 2 נכון בניסיון הראשון, 0 אחרי ניסיון שני, 0 עוד לא. "
+          "זמן: 3 דקות."}},
         {"Esc in the middle of a question: the question is open",
          Page16 + "keys 6 <Enter> 5\n",
          {DigitRight, Row("read-clock", "5:51", "", "", "open")},
