@@ -19,6 +19,7 @@ var ctLoader = (function () {
   // files, each named by its content, so that no two builds meet in one load.
   var LastLessonLine = Number('@LAST_LESSON_LINE@') || 460;
   var ProgramJs = '@PROGRAM_JS@', ProgramWasm = '@PROGRAM_WASM@', ProgramJsBytes = Number('@PROGRAM_JS_BYTES@');
+  var PadJs = '@PAD_JS@';  // the key pad's script, named by its content too ('' in the single file: inside)
   var TopicCount = 8;  // the contents page's topics
   var HealedKey = 'clock-tutorial-healed';  // the time of the last reload for a page of an older build
   var embedded = !!window.ctEmbedded;  // the single file: the program and the text inside
@@ -93,8 +94,14 @@ var ctLoader = (function () {
     ', או מ-' + ltr('localhost') + '.';
 
   function element(id) { return document.getElementById(id); }
+  // Once the page's elements are all there: the document parsed (not its
+  // program's script run: a stalled one would hold DOMContentLoaded back).
   function whenParsed(then) {
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', then); else then();
+    if (document.readyState !== 'loading') return then();
+    document.addEventListener('readystatechange', function parsed() {
+      document.removeEventListener('readystatechange', parsed);
+      then();
+    });
   }
 
   function stopTimers() {
@@ -121,11 +128,14 @@ var ctLoader = (function () {
 
   // --- downloads -----------------------------------------------------------------
   // One download with a bound: no byte for quietMs aborts it (the promise then
-  // rejects, reason() 'stall'), and a body larger than limit is 'large'. The
-  // bytes are counted on a copy of the answer, so that the answer itself goes
-  // to the browser's own readers (the wasm compiled while it arrives) off the
-  // page's main thread. Resolves to { response, reason, end }: end() when done.
-  function get(path, cache, quietMs, limit) {
+  // rejects, reason() 'stall'), and a body larger than limit is 'large'. With
+  // count, the bytes are counted on a copy of the answer as they come, so
+  // that the answer itself goes to the browser's own readers (the wasm
+  // compiled while it arrives) off the page's main thread; without, the
+  // whole body is due within quietMs of the answer (a small file: the lesson
+  // text, the program's script asked for again), read by the browser alone.
+  // Resolves to { response, reason, end }: end() when done.
+  function get(path, cache, quietMs, limit, count) {
     var abort = window.AbortController ? new AbortController() : null;
     var why = '', last = performance.now(), timer = 0;
     function stop(reason) {
@@ -148,7 +158,7 @@ var ctLoader = (function () {
       if (limit && Number(r.headers.get('Content-Length')) > limit) stop('large');
       if (why) throw new Error(why);
       var counted = 0;
-      if (r.body && r.body.getReader) {
+      if (count && r.body && r.body.getReader) {
         var reader = r.clone().body.getReader();
         (function next() {
           reader.read().then(function (part) {
@@ -175,7 +185,7 @@ var ctLoader = (function () {
   // bytes or throws a kind of failure.
   function twice(path, cache, then) {
     function attempt(mode, quietMs) {
-      return get(path, mode, quietMs, 0).then(function (got) {
+      return get(path, mode, quietMs, 0, true).then(function (got) {
         return Promise.resolve(then(got)).then(function (value) { got.end(); return value; }, function (err) {
           got.end();
           throw new Error(got.reason() === 'stall' ? 'stall' : err.message);
@@ -210,28 +220,54 @@ var ctLoader = (function () {
     });
   }
 
-  // The program's script: fetched here, while the wasm comes (with the same
-  // bounds), and run once the page's own scripts have run. Whole when it has
-  // the build's length; a filter's page in its place is not the program's.
-  function loadScript() {
-    return twice(ProgramJs, 'default', function (got) {
+  // The program's script: a deferred <script> of the page's (scripts/web
+  // puts it in the head with its hash), so that the browser fetches it with
+  // the page, compiles it while it arrives, keeps its compiled code, checks
+  // that it is whole and this build's, and runs it once the page's own
+  // scripts have run. Only when it fails or does not come in time is it
+  // asked for here, past the browser's cache and with the same bounds as the
+  // wasm (a server that did not have it whole, a stalled answer): what is
+  // wrong gets its screen; a whole copy runs from the bytes fetched.
+  var script = 'waiting';  // ... 'loaded', 'retried' (asked for here), 'failed'
+  function isProgramScript(target) {
+    return target && target.tagName === 'SCRIPT' && target.src && target.src.split('?')[0].split('/').pop() === ProgramJs;
+  }
+  function retryScript() {
+    if (script !== 'waiting' || failed) return;
+    script = 'retried';
+    get(ProgramJs, 'no-store', StallMs, 0, false).then(function (got) {
       checkAnswer(got.response);
       return got.response.arrayBuffer().then(function (b) {
+        got.end();
         var bytes = new Uint8Array(b);
         if (bytes.length && bytes[0] === 0x3C) throw new Error('server');  // '<': an HTML page
         if (ProgramJsBytes && bytes.length !== ProgramJsBytes) throw new Error('cut');
-        return new TextDecoder().decode(bytes);
-      }, function () { throw new Error('cut'); });
+        return bytes;
+      }, function (err) {
+        got.end();
+        throw new Error(got.reason() === 'stall' ? 'stall' : 'cut');
+      });
+    }).then(function (bytes) {
+      whenParsed(function () {
+        if (failed) return;
+        var again = document.createElement('script');
+        again.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+        document.body.appendChild(again);
+      });
+    }, function (err) {
+      script = 'failed';
+      failCode(err, ProgramJs);
     });
   }
-
-  function runScript(source) {
-    whenParsed(function () {
-      if (failed) return;
-      var script = document.createElement('script');
-      script.text = source;
-      document.body.appendChild(script);
-    });
+  function watchScript() {
+    document.addEventListener('load', function (e) {
+      if (isProgramScript(e.target) && script === 'waiting') script = 'loaded';
+    }, true);
+    // Not there, not whole, not this build's, or a page in its place.
+    document.addEventListener('error', function (e) {
+      if (isProgramScript(e.target)) retryScript();
+    }, true);
+    setTimeout(retryScript, RetryAfterMs);
   }
 
   // A program file the server does not have, or one of another build (the
@@ -260,33 +296,25 @@ var ctLoader = (function () {
   }
 
   // --- the lesson text -----------------------------------------------------------
+  // The checks run before the program may start, so they are the browser's
+  // own searches over the text as characters, one a byte (x-user-defined:
+  // a byte below 0x80 is itself, one from 0x80 is U+F780 and up).
+  function characters(bytes) { return new TextDecoder('x-user-defined').decode(bytes); }
+
   // A lesson text: records from line 1 to the last line the build's text has,
-  // its last line ended. An empty file, an HTML page or a file cut short is not.
-  function isLessonText(bytes) {
-    var n = bytes.length, i = 0, first = false, last = false;
-    // The next place of a byte value at or after from, found by the
-    // browser's own search (the check runs before the program may start) and
-    // kept until passed; n where there is none.
-    var found = {};
-    function next(value, from) {
-      if (!(found[value] >= from)) {
-        var at = bytes.indexOf(value, from);
-        found[value] = at < 0 ? n : at;
-      }
-      return found[value];
+  // its last line ended; a record is blanks, its number (up to 7 digits), then
+  // a blank, at the start or after a line's end, before any Ctrl-Z. An empty
+  // file, an HTML page or a file cut short is not.
+  function isLessonText(chars) {
+    var eof = chars.indexOf('\x1A');
+    // Up to the Ctrl-Z, which also ends the line it is in.
+    var text = eof < 0 ? chars : chars.slice(0, eof) + '\n';
+    function record(number, ended) {
+      var digits = String(number);
+      return new RegExp('(?:^|[\\r\\n])[\\x00-\\x20]*0{0,' + (7 - digits.length) + '}' + digits +
+                        (ended ? '(?=[\\x00-\\x20])[^\\r\\n]*[\\r\\n]' : '(?:[\\x00-\\x20]|$)'));
     }
-    while (i < n && bytes[i] !== 0x1A) {
-      while (i < n && bytes[i] <= 0x20) i++;
-      var value = 0, digits = 0;
-      while (i < n && bytes[i] >= 0x30 && bytes[i] <= 0x39 && digits < 7) { value = value * 10 + bytes[i] - 0x30; i++; digits++; }
-      var numbered = digits > 0 && (i >= n || bytes[i] <= 0x20);
-      i = Math.min(next(0x0D, i), next(0x0A, i), next(0x1A, i));  // the line's end
-      var ended = i < n;
-      if (numbered && value === 1) first = true;
-      if (numbered && value === LastLessonLine && ended) last = true;
-      if (i < n && bytes[i] !== 0x1A) i++;
-    }
-    return first && last;
+    return record(1, false).test(text) && LastLessonLine < 1e7 && record(LastLessonLine, true).test(text);
   }
 
   // What the page finds wrong with a text: '' (nothing), 'text' (not a
@@ -295,17 +323,10 @@ var ctLoader = (function () {
   // (a byte above the 27 Hebrew letters of code page 862, 0x80 to 0x9A, as
   // a text saved as UTF-8 has: the letters would come out garbled).
   function textFault(buffer) {
-    var bytes = new Uint8Array(buffer), n = bytes.length;
-    if (!isLessonText(bytes)) return 'text';
-    for (var at = bytes.indexOf(0x0A); at >= 0; at = bytes.indexOf(0x0A, at + 1)) {
-      if (at === 0 || bytes[at - 1] !== 0x0D) return 'lines';
-    }
-    for (var cr = bytes.indexOf(0x0D); cr >= 0; cr = bytes.indexOf(0x0D, cr + 1)) {
-      if (cr + 1 >= n || bytes[cr + 1] !== 0x0A) return 'lines';
-    }
-    for (var i = 0; i < n; i++) {
-      if (bytes[i] > 0x9A) return 'letters';
-    }
+    var chars = characters(new Uint8Array(buffer));
+    if (!isLessonText(chars)) return 'text';
+    if (/\r(?!\n)|(?:^|[^\r])\n/.test(chars)) return 'lines';
+    if (/[\uF79B-\uF7FF]/.test(chars)) return 'letters';
     return '';
   }
 
@@ -335,7 +356,7 @@ var ctLoader = (function () {
   // Resolves to { bytes (or null: the program says its run-time error), refused (the fault) }.
   function loadText() {
     function attempt(mode, quietMs) {
-      return get('tikoda.txt', mode, quietMs, TextMaxBytes).then(function (got) {
+      return get('tikoda.txt', mode, quietMs, TextMaxBytes, false).then(function (got) {
         var r = got.response;
         var status = r.status === 404 ? 'missing' : r.status === 403 ? 'denied' : r.ok ? '' : 'server';
         if (status) {
@@ -344,6 +365,7 @@ var ctLoader = (function () {
         }
         return r.arrayBuffer().then(function (b) {
           got.end();
+          if (b.byteLength > TextMaxBytes) return { status: 'large' };
           var fault = textFault(b);
           if (fault) return { status: fault };
           keepAfterStart(b);
@@ -431,10 +453,11 @@ var ctLoader = (function () {
   } else if (!window.WebAssembly || !window.Promise || !window.fetch && !embedded) {
     fail('browser');
   } else if (!embedded) {
+    // The text first: it is the one the browser cannot have fetched yet.
+    text = loadText();
     code = loadCode();
     code.catch(function (err) { codeFailed = true; failCode(err, ProgramWasm); });
-    loadScript().then(runScript, function (err) { failCode(err, ProgramJs); });
-    text = loadText();
+    watchScript();
     // A school's server on plain HTTP: no offline copy, no install, no last good text.
     if (location.protocol === 'http:' && !window.isSecureContext) notes.push(NotSecure);
   } else {
@@ -474,12 +497,6 @@ var ctLoader = (function () {
         toKeep = null;
         setTimeout(function () { keep(buffer); }, 0);
       }
-      // A browser that looks for a new build only when the worker is
-      // registered (some do not at every visit) is asked once the pupil sees the lesson.
-      if (navigator.serviceWorker && window.isSecureContext) {
-        navigator.serviceWorker.getRegistration().then(function (r) { if (r) return r.update(); })
-          .catch(function () {});
-      }
     },
     // The closing screen opens (the program ended, or stopped with an error).
     closing: stopTimers,
@@ -496,6 +513,7 @@ var ctLoader = (function () {
       }
       return '';
     },
+    padScript: embedded ? '' : PadJs,
     record: function (part) { recording.push(part); },
     recorded: function () { return recording.join(''); },
     saveRecording: saveRecording

@@ -58,7 +58,8 @@ var ctPad = (function () {
 
   var touch = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
   var mode = 'hidden';       // the pad: hidden, offered (the keys that act now) or whole
-  var offer = null;          // what the program said last
+  // What the program said last (it may have said it before this script came).
+  var offer = Module.ctWeb && Module.ctWeb.offered ? Module.ctWeb.offered() : null;
   var shownSignature = null;
   var asking = null;         // the Esc question, while it is shown
   var repeatTimer = 0;

@@ -1,6 +1,6 @@
 // The page around the program: the program's loading, the closing screen,
 // and the offline copy (the picture's place, the key pad and full screen are
-// in pad.js). The program itself
+// in pad.js, which comes once the program's first frame is there). The program itself
 // (its script, which loader.js runs) reads the keys and draws through its web host.
 'use strict';
 
@@ -77,8 +77,20 @@ function ctShowSummary(text) {
   // program's first frame is on the canvas.
   Module.onFirstFrame = function () {
     ctLoader.up();
-    if (window.ctPad) window.ctPad.firstFrame();
+    withPad(function (pad) { pad.firstFrame(); });
+    offlineCopy();
   };
+
+  // The key pad (pad.js), which the first frame does not need: the single
+  // file has it inside; the site's page fetches it once the first frame is there.
+  function withPad(then) {
+    if (window.ctPad) return then(window.ctPad);
+    if (!ctLoader.padScript) return;
+    var script = document.createElement('script');
+    script.src = ctLoader.padScript;
+    script.onload = function () { if (window.ctPad) then(window.ctPad); };
+    document.body.appendChild(script);
+  }
 
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
   document.getElementById('print').addEventListener('click', function () { window.print(); });
@@ -89,10 +101,17 @@ function ctShowSummary(text) {
     });
   });
 
-  // The offline copy: once opened, the tutorial starts again without a network.
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function () {});
-    });
+  // The offline copy: once opened, the tutorial starts again without a
+  // network. Made (or, at a later visit, looked for a new build's) once the
+  // program's first frame is there: its downloads then never slow the lesson's start.
+  function offlineCopy() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol) || !window.isSecureContext) return;
+    setTimeout(function () {
+      navigator.serviceWorker.getRegistration().then(function (r) {
+        // A browser that looks for a new build only when the worker is
+        // registered (some do not at every visit) is asked here.
+        return r ? r.update() : navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' });
+      }).catch(function () {});
+    }, 0);
   }
 })();
