@@ -166,7 +166,10 @@ class WebTest(unittest.TestCase):
         journeys.play(b, journeys.START)
         b.wait_for(journeys.WAITING, 30, 'the contents page')
         b.send('Emulation.setVirtualTimePolicy', {'policy': 'pause'})
-        b.key('Digit2')
+        # The key given to the program at once (as the key pad gives it): a key sent as
+        # browser input while virtual time is paused sometimes holds the program's first
+        # timer back by 40 ms of virtual time, which is the browser's doing, not the page's.
+        b.eval("Module.ctWeb.press('Digit2')")
         elapsed = 0
         for at in (805, 2905):  # the sun's pass, then the moon's
             script = journeys.START + 'wait 500\nkeys 2\nwait %d\nshot mid.bin\nkeys <Enter>\n' % at
