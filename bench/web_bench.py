@@ -143,8 +143,12 @@ def main():
             f.write(PLAIN_SCRIPT + '/*' + 'x' * (size - len(PLAIN_SCRIPT) - 4) + '*/')
         with open(os.path.join(bare_dir, 'index.html'), 'w') as f:
             f.write(BARE_PAGE.replace('@WASM@', os.path.basename(wasm)).replace('@JS@', os.path.basename(js)))
+        # The bare page's files with the site's file times, so that the browser's
+        # HTTP cache keeps them as long as the site's on a second visit.
         for path in (js, wasm, os.path.join(SITE, 'tikoda.txt')):
-            shutil.copy(path, bare_dir)
+            shutil.copy2(path, bare_dir)
+        page_time = os.stat(os.path.join(SITE, 'index.html')).st_mtime
+        os.utime(os.path.join(bare_dir, 'index.html'), (page_time, page_time))
         site_server, plain_server, bare_server = cdp.Server(SITE), cdp.Server(plain_dir), cdp.Server(bare_dir)
         frame = 'window.ctFrames && window.ctFrames.length && window.ctFrames[0][0]'
         ours, bare, plain = first_frame_ms([(site_server, frame), (bare_server, frame),
