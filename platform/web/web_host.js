@@ -4,7 +4,7 @@
 // pad's presses (ctWeb.press) and shows the closing screen (Module.onExit).
 // A second copy of the program's script (a slow download that came after
 // the page had fetched and run it again) stops here: the program runs once.
-if (typeof ctWeb !== 'undefined') throw new Error('the program is already running');
+if (typeof ctWeb !== 'undefined') throw { name: 'ctSecondCopy', message: 'the program is already running' };
 var ctWeb = (function () {
   'use strict';
   var MaxQueued = 32;        // key presses the page holds for the program (more are dropped)

@@ -63,6 +63,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     page_max_age = None  # the same for the page alone (/ and index.html)
     stall = None  # a file name: its headers and a first part, then nothing for a long time
     stalls = 1000  # ... that many times, then answered at once
+    slow = None  # a file name: its first half, then the rest after a pause longer than the page waits
+    slowed = False  # ... once, then answered at once
     deny = None  # a file name: 403, as a server answers for a file it may not read
     sent = None  # {path: number of whole answers}, counted when a dict is given
 
@@ -79,6 +81,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_error(403)
             return
         handler = type(self)
+        if self.slow and path.endswith('/' + self.slow) and not handler.slowed:
+            handler.slowed = True
+            with open(os.path.join(self.directory, self.slow), 'rb') as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header('Content-Type', 'text/javascript')
+            self.send_header('Content-Length', str(len(body)))
+            self.end_headers()
+            self.wfile.write(body[:len(body) // 2])
+            self.wfile.flush()
+            time.sleep(7)
+            self.wfile.write(body[len(body) // 2:])
+            return
         if self.stall and path.endswith('/' + self.stall) and handler.stalls > 0:
             handler.stalls -= 1
             self.send_response(200)
@@ -431,6 +446,16 @@ class SiteTest(unittest.TestCase):
                 self.visit_spoiled(lambda: None, {'stall': name, 'stalls': 1})
                 self.greeting()
                 self.assertIsNone(self.browser.eval('document.body.dataset.failed'))
+        # The program's script slower than the page waits for it, but whole in the end: the
+        # page asks for it again and runs that copy; the first, when it comes, does nothing.
+        with self.subTest('a slow script'):
+            self.visit_spoiled(lambda: None, {'slow': js})
+            self.greeting()
+            self.browser.wait_for('performance.now() > 9000', 20)
+            self.assertIsNone(self.browser.eval('document.body.dataset.failed'))
+            self.assertEqual(self.browser.eval("Array.from(document.scripts).filter(s => s.src.startsWith('blob:')).length"), 1)
+            self.assertTrue(self.browser.eval('Module.ctWeb === ctWeb && !ctWeb.state().finished'))
+            self.assertEqual(self.page_errors(), [])
         # The site's page opened from a disk: it names the single file.
         self.browser.close()
         self.browser = cdp.Browser()

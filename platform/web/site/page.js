@@ -21,9 +21,11 @@ if (ctLoader.code) {
   };
 }
 
-// The end of the program ends the resumed wait it was called from: that is
-// no error of the page's.
-function ctIsExit(reason) { return reason && reason.name === 'ExitStatus'; }
+// The end of the program ends the resumed wait it was called from, and a
+// second copy of the program's script (a slow download that came after the
+// page had run the one it asked for again) stops at its first line: neither
+// is an error of the page's.
+function ctIsExit(reason) { return reason && (reason.name === 'ExitStatus' || reason.name === 'ctSecondCopy'); }
 window.addEventListener('unhandledrejection', function (e) { if (ctIsExit(e.reason)) e.preventDefault(); });
 window.addEventListener('error', function (e) { if (ctIsExit(e.error)) e.preventDefault(); });
 
