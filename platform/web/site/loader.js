@@ -267,7 +267,15 @@ var ctLoader = (function () {
     document.addEventListener('error', function (e) {
       if (isProgramScript(e.target)) retryScript();
     }, true);
-    setTimeout(retryScript, RetryAfterMs);
+    setTimeout(scriptLate, RetryAfterMs);
+  }
+  // Not run in time: asked for here, unless the browser has it whole already
+  // (a page that comes slowly runs it only once it is all there).
+  function scriptLate() {
+    if (script !== 'waiting' || failed) return;
+    var whole = window.performance && performance.getEntriesByName &&
+      performance.getEntriesByName(new URL(ProgramJs, location.href).href).length > 0;
+    if (whole) setTimeout(scriptLate, RetryAfterMs); else retryScript();
   }
 
   // A program file the server does not have, or one of another build (the
