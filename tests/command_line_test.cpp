@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,3 +60,23 @@ TEST(CommandLine, AHugeArgumentIsQuotedInPartWithItsLength) {
 }
 
 }  // namespace
+
+TEST(CommandLine, AWholeNumberIsDigitsAloneUpTo4294967295) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::uint32_t> value;
+    };
+    const Case cases[] = {
+        {"0", 0u},
+        {"007", 7u},
+        {"4294967295", 4294967295u},
+        {"4294967296", std::nullopt},
+        {"", std::nullopt},
+        {"-1", std::nullopt},
+        {"+7", std::nullopt},
+        {"7 ", std::nullopt},
+        {"12345678901", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(replay::WholeNumber(c.text), c.value) << '"' << c.text << '"';
+}

@@ -1,6 +1,7 @@
 // The two programs' command lines.
 #include "platform/replay/command_line.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/replay/replay_script.h"
@@ -54,6 +55,17 @@ bool ReadCommandLine(std::span<const char* const> args, std::span<const CommandO
         given.push_back({option->name, std::string(value)});
     }
     return true;
+}
+
+std::optional<std::uint32_t> WholeNumber(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > UINT32_MAX) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
 }
 
 }  // namespace replay

@@ -8,6 +8,8 @@
 // quotes the argument escaped (Quoted, replay_script.h), never raw.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,5 +32,9 @@ struct GivenOption {
 // program's name).
 bool ReadCommandLine(std::span<const char* const> args, std::span<const CommandOption> table,
                      std::vector<GivenOption>& given, std::string& error);
+
+// An option's whole number, 0..4294967295 in decimal digits alone (a seed,
+// a topic before its own check), or nothing.
+std::optional<std::uint32_t> WholeNumber(std::string_view text);
 
 }  // namespace replay

@@ -98,17 +98,6 @@ struct Arguments {
 
 void Complain(const std::string& message) { std::cerr << "clock-tutorial-replay: " << message << '\n'; }
 
-std::optional<std::uint32_t> ParseSeed(std::string_view text) {
-    if (text.empty() || text.size() > 10) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (value > UINT32_MAX) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
-}
-
 // false with a message on a bad command line.
 bool ParseArguments(int argc, char** argv, Arguments& args) {
     std::vector<replay::GivenOption> given;
@@ -131,7 +120,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
         if (name == "--summary") args.summary = value;
         if (name == "--summary-json") args.summaryJson = value;
         if (name == "--topic") {
-            const auto topic = ParseSeed(value);
+            const auto topic = replay::WholeNumber(value);
             if (!topic || !IsTopic(static_cast<int>(*topic))) {
                 Complain("--topic needs a topic of the contents page, 1..8, not " + replay::Quoted(value));
                 return false;
@@ -139,7 +128,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
             args.topic = static_cast<int>(*topic);
         }
         if (name == "--seed") {
-            args.seed = ParseSeed(value);
+            args.seed = replay::WholeNumber(value);
             if (!args.seed) {
                 Complain("--seed needs a whole number 0..4294967295, not " + replay::Quoted(value));
                 return false;

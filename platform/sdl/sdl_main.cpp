@@ -49,18 +49,6 @@ constexpr std::array Options{
     replay::CommandOption{"--help", ""},
 };
 
-// A whole number 0..most in decimal, or nothing.
-std::optional<std::uint32_t> WholeNumber(std::string_view text, std::uint64_t most) {
-    if (text.empty() || text.size() > 10) return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (value > most) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
-}
-
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "clock-tutorial: %s\n%.*s", message.c_str(), static_cast<int>(Usage.size()), Usage.data());
     return CommandLineError;
@@ -87,13 +75,13 @@ int main(int argc, char** argv) {
         if (option.name == "--summary") summaryName = option.value;
         if (option.name == "--no-hints") options.hints = false;
         if (option.name == "--topic") {
-            const auto topic = WholeNumber(option.value, UINT32_MAX);
+            const auto topic = replay::WholeNumber(option.value);
             if (!topic || !IsTopic(static_cast<int>(*topic)))
                 return Refuse("--topic needs a topic of the contents page, 1..8, not " + replay::Quoted(option.value));
             options.topic = static_cast<int>(*topic);
         }
         if (option.name == "--seed") {
-            seed = WholeNumber(option.value, UINT32_MAX);
+            seed = replay::WholeNumber(option.value);
             if (!seed) return Refuse("--seed needs a whole number 0..4294967295, not " + replay::Quoted(option.value));
         }
     }

@@ -183,17 +183,29 @@ replay_case "a shot onto a link" "shot a.png: cannot write .*: it is a symbolic 
   --script "$work/r/shot-link" --shots "$work/r/shots" --seed 1
 [ ! -e "$work/r/outside.png" ] || fail "replay, a shot onto a link: wrote through it"
 
+# The replay host (seed 1, the rest of its arguments "$@") on a full disk (a
+# file size limit: 8 KiB): true when it ends with 64 and the one line that
+# pattern matches, else the failure is told and false.
+full_disk() {
+  local what=$1 pattern=$2
+  shift 2
+  status=0
+  (trap '' XFSZ; ulimit -f 8; exec timeout -k 5 "$bound" "$replay" --dir "$bin" --seed 1 "$@") \
+    >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 64 ] || [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -Eq "$pattern" "$work/err"; then
+    fail "$what: exit status $status, \"$(head -c 300 "$work/err")\""
+    return 1
+  fi
+}
+
 # A recording on a full disk (a file size limit: 8 KiB), 2,000 keys of a name
 # typed and taken back: exit 64 and one line saying why, not a quiet end;
 # the recording holds whole lines only, and plays again up to its last.
 for _ in $(seq 2000); do printf 'keys a<Backspace>\n'; done >"$work/r/many-keys"
-status=0
-(trap '' XFSZ; ulimit -f 8; exec timeout -k 5 "$bound" "$replay" --dir "$bin" --seed 1 \
-  --script "$work/r/many-keys" --record "$work/r/recording.txt") >"$work/out" 2>"$work/err" || status=$?
-if [ "$status" -ne 64 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
-  ! grep -Eq '^clock-tutorial-replay: cannot write the recording .*recording.txt: (File too large|No space left on device)' \
-    "$work/err"; then
-  fail "recording on a full disk: exit status $status, \"$(head -c 300 "$work/err")\""
+if ! full_disk "recording on a full disk" \
+  '^clock-tutorial-replay: cannot write the recording .*recording.txt: (File too large|No space left on device)' \
+  --script "$work/r/many-keys" --record "$work/r/recording.txt"; then
+  :
 elif [ "$(tail -c 1 "$work/r/recording.txt" | od -An -c | tr -d ' ')" != '\n' ]; then
   fail "recording on a full disk: it ends in half a line: \"$(tail -c 40 "$work/r/recording.txt")\""
 else
@@ -225,14 +237,9 @@ ln -s "$work/r/trace-outside" "$work/r/trace-link"
 replay_case "a trace onto a link" "cannot write the trace .*trace-link: it is a symbolic link" \
   --script "$work/r/shot-link" --trace "$work/r/trace-link" --seed 1
 [ ! -e "$work/r/trace-outside" ] || fail "replay, a trace onto a link: wrote through it"
-status=0
-(trap '' XFSZ; ulimit -f 8; exec timeout -k 5 "$bound" "$replay" --dir "$bin" --seed 1 \
-  --script "$work/r/many-keys" --trace "$work/r/trace-full") >"$work/out" 2>"$work/err" || status=$?
-if [ "$status" -ne 64 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
-  ! grep -Eq '^clock-tutorial-replay: cannot write the trace .*trace-full: (File too large|No space left on device) \(the trace is not whole; exit status 64\)$' \
-    "$work/err"; then
-  fail "trace on a full disk: exit status $status, \"$(head -c 300 "$work/err")\""
-else
+if full_disk "trace on a full disk" \
+  '^clock-tutorial-replay: cannot write the trace .*trace-full: (File too large|No space left on device) \(the trace is not whole; exit status 64\)$' \
+  --script "$work/r/many-keys" --trace "$work/r/trace-full"; then
   echo "ok: trace on a full disk: exit 64, \"$(cat "$work/err")\""
 fi
 
